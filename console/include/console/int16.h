@@ -1,0 +1,44 @@
+// 16-bit signed arithmetic as the programs do it: sums, differences, products, negations
+// and shifts wrap modulo 65536 without any test; division truncates toward zero and fails
+// with run-time error 200. The wrap-around is computed on unsigned values, never by
+// signed overflow.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+
+namespace console {
+
+// The low 16 bits of a value, as a signed 16-bit value.
+constexpr std::int16_t low16(std::int32_t value) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
+}
+
+constexpr std::int16_t add16(std::int16_t a, std::int16_t b) {
+    return low16(static_cast<std::int32_t>(static_cast<std::uint16_t>(a) + static_cast<std::uint16_t>(b)));
+}
+
+constexpr std::int16_t sub16(std::int16_t a, std::int16_t b) {
+    return low16(static_cast<std::int32_t>(static_cast<std::uint16_t>(a)) - static_cast<std::uint16_t>(b));
+}
+
+constexpr std::int16_t mul16(std::int16_t a, std::int16_t b) {
+    // |a·b| ≤ 2^30 fits 32 bits, so the exact product is formed first.
+    return low16(static_cast<std::int32_t>(a) * b);
+}
+
+constexpr std::int16_t neg16(std::int16_t a) { return sub16(0, a); }
+
+// |a|; -32768 has no positive counterpart and stays -32768.
+constexpr std::int16_t abs16(std::int16_t a) { return a < 0 ? neg16(a) : a; }
+
+constexpr std::int16_t shl16(std::int16_t a, unsigned bits) {
+    return low16(static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(a)) << bits));
+}
+
+// Quotient truncated toward zero. A zero divisor, and the one quotient that does not fit
+// (-32768 / -1), end the program with run-time error 200 here.
+std::int16_t div16(std::int16_t dividend, std::int16_t divisor,
+                   std::source_location where = std::source_location::current());
+
+}  // namespace console
