@@ -44,17 +44,20 @@ struct utf8_literal {
     }
 };
 
+// Not constexpr: reaching it in a constant expression stops the compilation there.
+void literal_is_not_cp866(const char* why);
+
 // Decodes the UTF-8 character at s[i], advancing i; an ill-formed sequence is a
-// compile-time error because it throws in a constant expression.
+// compile-time error.
 template <std::size_t N>
 consteval char32_t next_code_point(const utf8_literal<N>& s, std::size_t& i) {
     auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s.chars[k]); };
     std::uint8_t lead = byte(i);
     std::size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : 3;
-    if (extra == 3 && (lead >> 3) != 0x1E) throw "ill-formed UTF-8 in a CP866 literal";
+    if (extra == 3 && (lead >> 3) != 0x1E) literal_is_not_cp866("ill-formed UTF-8");
     char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
     for (std::size_t k = 1; k <= extra; ++k) {
-        if (i + k >= N - 1 || (byte(i + k) & 0xC0) != 0x80) throw "ill-formed UTF-8 in a CP866 literal";
+        if (i + k >= N - 1 || (byte(i + k) & 0xC0) != 0x80) literal_is_not_cp866("ill-formed UTF-8");
         code = (code << 6) | (byte(i + k) & 0x3F);
     }
     i += extra + 1;
@@ -65,7 +68,8 @@ consteval std::uint8_t cp866_byte(char32_t code) {
     if (code < 0x80) return static_cast<std::uint8_t>(code);
     for (std::size_t k = 0; k < 128; ++k)
         if (cp866_upper_half[k] == code) return static_cast<std::uint8_t>(0x80 + k);
-    throw "character without a CP866 byte";
+    literal_is_not_cp866("a character without a CP866 byte");
+    return 0;
 }
 
 template <std::size_t N>

@@ -1,1 +1,40 @@
-int main() {}
+// matrixmax: reads an n-by-n matrix one element at a time and prints its largest element.
+// The search starts from element [1,1], so an all-negative matrix gives its true maximum.
+// A size above 10 uses the first 10 rows and columns: the matrix holds no more.
+#include <console/console.h>
+
+using namespace console;
+
+static std::int16_t matrix[10][10];  // element [row, column] is matrix[row - 1][column - 1]
+static std::int16_t n, maximum, row, column;
+
+int main() {
+    start_program();
+    stack_check(4);
+    std::int16_t row_bound, column_bound;  // each loop takes its bound once, when it starts
+
+    write_text(output_stream, "Введите размерность матрицы n<10"_cp866); end_write_line(output_stream); check_io();
+    n = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
+    write_text(output_stream, "Ввод элементов матрицы"_cp866); end_write_line(output_stream); check_io();
+    row_bound = n < 10 ? n : 10;
+    for (row = 1; row <= row_bound; ++row) {
+        column_bound = n < 10 ? n : 10;
+        for (column = 1; column <= column_bound; ++column) {
+            write_text(output_stream, "Введите["_cp866); write_integer(output_stream, row); write_char(output_stream, ','); write_integer(output_stream, column); write_text(output_stream, "]элемент матрицы"_cp866); end_write_line(output_stream); check_io();
+            matrix[row - 1][column - 1] = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
+        }
+    }
+
+    maximum = matrix[0][0];
+    row_bound = n < 10 ? n : 10;
+    for (row = 1; row <= row_bound; ++row) {
+        column_bound = n < 10 ? n : 10;
+        for (column = 1; column <= column_bound; ++column) {
+            if (matrix[row - 1][column - 1] > maximum) maximum = matrix[row - 1][column - 1];
+        }
+    }
+    write_text(output_stream, "Максимальное значение ="_cp866); write_integer(output_stream, maximum); end_write_line(output_stream); check_io();
+    end_read_line(input_stream); check_io();
+
+    stop_program(0);
+}

@@ -1,0 +1,23 @@
+// end_read_line: discards the input through the next line end. A line ends with CR LF,
+// with a CR alone, or with an LF alone, the line end of Linux terminals, files and pipes;
+// a CR LF pair is one line end even when a refill falls between its two bytes. The
+// end-of-file mark is never consumed, so every later call returns at once.
+#include "console/number_input.h"
+
+namespace console {
+
+void end_read_line(text_stream& stream) {
+    bool after_cr = false;
+    scan_input(stream, [&](std::uint8_t byte) {
+        if (after_cr) return byte == 10 ? scan_step::consume_and_stop : scan_step::stop;
+        if (byte == 13) {
+            after_cr = true;
+            return scan_step::consume;
+        }
+        if (byte == 10) return scan_step::consume_and_stop;
+        if (byte == end_of_file_mark) return scan_step::stop;
+        return scan_step::consume;
+    });
+}
+
+}  // namespace console

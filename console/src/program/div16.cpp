@@ -1,0 +1,13 @@
+// div16: the programs' one integer division, with the processor's division fault made
+// explicit so that no C++ division by zero or overflowing quotient ever executes.
+#include "console/int16.h"
+#include "console/program.h"
+
+namespace console {
+
+std::int16_t div16(std::int16_t dividend, std::int16_t divisor, std::source_location where) {
+    if (divisor == 0 || (dividend == -32768 && divisor == -1)) run_error(200, where);
+    return static_cast<std::int16_t>(dividend / divisor);
+}
+
+}  // namespace console

@@ -1,0 +1,91 @@
+// The three ends of a program: the normal stop, a run-time error, and check_io, which
+// turns a pending input/output error into a run-time error.
+#include "console/program.h"
+#include "console/text_stream.h"
+#include "platform/platform.h"
+#include "program/program_internal.h"
+
+namespace console {
+
+namespace detail {
+
+volatile bool program_ending = false;
+
+namespace {
+
+// "Runtime error NNN at SSSS:OOOO." and CR LF: at most 33 bytes.
+void write_report(std::uint8_t number, error_location_t where) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::uint8_t report[40];
+    std::uint16_t n = 0;
+    auto put = [&](const char* s) {
+        while (*s != '\0') report[n++] = static_cast<std::uint8_t>(*s++);
+    };
+    auto put_hex = [&](std::uint16_t v) {
+        for (int shift = 12; shift >= 0; shift -= 4) report[n++] = static_cast<std::uint8_t>(hex[(v >> shift) & 0xF]);
+    };
+    put("Runtime error ");
+    report[n++] = static_cast<std::uint8_t>('0' + number / 100);
+    report[n++] = static_cast<std::uint8_t>('0' + number / 10 % 10);
+    report[n++] = static_cast<std::uint8_t>('0' + number % 10);
+    put(" at ");
+    put_hex(where.segment);
+    report[n++] = ':';
+    put_hex(where.offset);
+    put(".\r\n");
+    platform::write_handle(1, report, n);
+}
+
+}  // namespace
+
+void end_program(std::uint16_t code, bool located, std::uint16_t offset) {
+    program_ending = true;
+    exit_code = code;
+    error_location_set = located;
+    // Every failing point lies in the program's own code block: segment part 0000.
+    error_location = located ? error_location_t{0, offset} : error_location_t{0, 0};
+
+    while (exit_procedure != nullptr) {
+        exit_procedure_t procedure = exit_procedure;
+        exit_procedure = nullptr;
+        io_result = 0;
+        procedure();
+    }
+
+    close_stream(input_stream);
+    bool had_output = output_stream.mode == mode_output;
+    io_result = 0;
+    close_stream(output_stream);
+    // Output that never reached standard output must not end as a success: a normal end
+    // takes the failure of the last hand-over as its run-time error, at the stop itself.
+    if (had_output && io_result != 0 && exit_code == 0 && !error_location_set) {
+        exit_code = static_cast<std::uint16_t>(io_result);
+        error_location_set = true;
+        error_location = {0, offset};
+    }
+
+    if (error_location_set) write_report(static_cast<std::uint8_t>(exit_code), error_location);
+    platform::end_process(static_cast<std::uint8_t>(exit_code));
+}
+
+}  // namespace detail
+
+namespace {
+
+std::uint16_t offset_of(std::source_location where) { return static_cast<std::uint16_t>(where.line()); }
+
+}  // namespace
+
+void stop_program(std::uint16_t code, std::source_location where) {
+    detail::end_program(code, false, offset_of(where));
+}
+
+void run_error(std::uint16_t number, std::source_location where) {
+    detail::end_program(number, true, offset_of(where));
+}
+
+void check_io(std::source_location where) {
+    if (io_result != 0) run_error(static_cast<std::uint16_t>(io_result), where);
+}
+
+}  // namespace console
