@@ -1,0 +1,241 @@
+// The programs end to end with standard input and output redirected: exact output bytes
+// and exit codes. Nothing is echoed, so the prompts are not followed by line ends.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "process.h"
+
+namespace {
+
+using test_support::cp866;
+using test_support::input_kind;
+using test_support::output_kind;
+using test_support::run_options;
+using test_support::run_program;
+
+struct dialogue_case {
+    const char* name;
+    const char* program;
+    std::string input;
+    std::string expected;  // UTF-8, CR LF line ends; compared as CP866 bytes
+    int exit_code;
+};
+
+std::string repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+std::string element_prompts(const char* before, const char* after, int rows, int columns) {
+    std::string out;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c)
+            out += before + std::to_string(r) + "," + std::to_string(c) + after + "\r\n";
+    return out;
+}
+
+const std::string addition_head = "введите 2 числа a,b\r\na=b=";
+const std::string formulas_head = "введите 2 числа a,b\r\na=b=после этого d=a+b*6-3\r\n";
+const std::string derivative_head =
+    "               Вычисление производной простейшей функции\r\n"
+    "Введите число g - и уровнение автоматически выведет производную \r\n"
+    "Допустим, что g- это степень функции, производную которой мы будем считать\r\n"
+    "т.е. если у нас была функция Х в 4 степени, то стала 4Х в 3 степени\r\n"
+    "g=";
+const std::string derivative_tail = "Ответ: g-число перед функцией, n - степень функции\r\n";
+const std::string matrixmax_head = "Введите размерность матрицы n<10\r\nВвод элементов матрицы\r\n";
+const std::string matrixprint_head = "Введите размерность матрицы от 1 до 10\r\n";
+
+std::string formulas_out(int d, int c, int f) {
+    std::string ds = std::to_string(d), cs = std::to_string(c), fs = std::to_string(f);
+    return formulas_head + "d=" + ds + "\r\nпосле c=d-a+4\r\nc=" + cs + "\r\nнаходим f=c*d+6-20\r\nf=" + fs +
+           "\r\nответы\r\nd=" + ds + "\r\nc=" + cs + "\r\nf=" + fs + "\r\n";
+}
+
+std::string maximum_line(int value) { return "Максимальное значение =" + std::to_string(value) + "\r\n"; }
+
+const dialogue_case dialogue_cases[] = {
+    {"addition_example", "addition", "2\n3\n\n", addition_head + "d=5\r\n", 0},
+    {"addition_negative", "addition", "-7\n3\n", addition_head + "d=-4\r\n", 0},
+    {"addition_wraps_up", "addition", "32767\n1\n", addition_head + "d=-32768\r\n", 0},
+    {"addition_wraps_down", "addition", "-32768\n-1\n", addition_head + "d=32767\r\n", 0},
+    {"addition_sum_wraps", "addition", "20000\n20000\n", addition_head + "d=-25536\r\n", 0},
+    {"addition_keeps_low_16_bits", "addition", "40000\n0\n", addition_head + "d=-25536\r\n", 0},
+    {"addition_rest_of_line_discarded", "addition", "2 3\n5\n", addition_head + "d=7\r\n", 0},
+    {"addition_empty_lines_skipped", "addition", "\n\n5\n1\n", addition_head + "d=6\r\n", 0},
+    {"addition_cr_lf_lines", "addition", "2\r\n3\r\n\r\n", addition_head + "d=5\r\n", 0},
+    {"addition_cr_alone_ends_a_line", "addition", "2\r3\r", addition_head + "d=5\r\n", 0},
+    {"addition_empty_input", "addition", "", addition_head + "d=0\r\n", 0},
+    {"addition_end_of_file_mark", "addition", "2\n\x1a" "3\n", addition_head + "d=2\r\n", 0},
+    {"addition_token_cut_by_end_of_input", "addition", "12", addition_head + "d=12\r\n", 0},
+    {"addition_control_bytes_are_blanks", "addition", std::string("\0\0\t 7\n\x01" "8\n", 10),
+     addition_head + "d=15\r\n", 0},
+    {"addition_long_line_discarded", "addition", "1 " + std::string(100000, 'x') + "\n2\n", addition_head + "d=3\r\n",
+     0},
+
+    {"formulas_example", "formulas", "2\n3\n", formulas_out(17, 19, 309), 0},
+    {"formulas_zero", "formulas", "", formulas_out(-3, 1, -17), 0},
+    {"formulas_ones", "formulas", "1\n1\n", formulas_out(4, 7, 14), 0},
+    {"formulas_negative", "formulas", "-5\n-7\n", formulas_out(-50, -41, 2036), 0},
+    {"formulas_six_b_wraps", "formulas", "0\n10000\n", formulas_out(-5539, -5535, -12497), 0},
+    {"formulas_c_at_the_top", "formulas", "0\n5461\n", formulas_out(32763, 32767, -9), 0},
+    {"formulas_d_past_the_top", "formulas", "0\n5462\n", formulas_out(-32767, -32763, -9), 0},
+    {"formulas_a_at_the_top", "formulas", "32767\n0\n", formulas_out(32764, 1, 32750), 0},
+    {"formulas_rest_of_line_discarded", "formulas", "2 9\n3\n", formulas_out(17, 19, 309), 0},
+
+    {"derivative_example", "derivative", "4\n\n\n", derivative_head + "n=3" + derivative_tail, 0},
+    {"derivative_one", "derivative", "1\n", derivative_head + "n=0" + derivative_tail, 0},
+    {"derivative_negative", "derivative", "-2\n", derivative_head + "n=-3" + derivative_tail, 0},
+    {"derivative_wraps", "derivative", "-32768\n", derivative_head + "n=32767" + derivative_tail, 0},
+    {"derivative_top", "derivative", "32767\n", derivative_head + "n=32766" + derivative_tail, 0},
+    {"derivative_low_16_bits", "derivative", "40000\n", derivative_head + "n=-25537" + derivative_tail, 0},
+    {"derivative_words_before_enter_discarded", "derivative", "5 7\nsome words\n\n",
+     derivative_head + "n=4" + derivative_tail, 0},
+    {"derivative_empty_input", "derivative", "", derivative_head + "n=-1" + derivative_tail, 0},
+
+    {"matrixmax_example", "matrixmax", "2\n-5\n-3\n-9\n-4\n\n",
+     matrixmax_head + element_prompts("Введите[", "]элемент матрицы", 2, 2) + maximum_line(-3), 0},
+    {"matrixmax_size_zero", "matrixmax", "0\n", matrixmax_head + maximum_line(0), 0},
+    {"matrixmax_size_negative", "matrixmax", "-4\n", matrixmax_head + maximum_line(0), 0},
+    {"matrixmax_size_one", "matrixmax", "1\n-7\n",
+     matrixmax_head + element_prompts("Введите[", "]элемент матрицы", 1, 1) + maximum_line(-7), 0},
+    {"matrixmax_equal_largest_once", "matrixmax", "2\n4\n9\n9\n1\n",
+     matrixmax_head + element_prompts("Введите[", "]элемент матрицы", 2, 2) + maximum_line(9), 0},
+    {"matrixmax_second_number_discarded", "matrixmax", "1\n3 99\n",
+     matrixmax_head + element_prompts("Введите[", "]элемент матрицы", 1, 1) + maximum_line(3), 0},
+    {"matrixmax_full_size", "matrixmax", "10\n" + repeat("-2\n", 99) + "-1\n",
+     matrixmax_head + element_prompts("Введите[", "]элемент матрицы", 10, 10) + maximum_line(-1), 0},
+    {"matrixmax_size_above_ten_uses_ten", "matrixmax", "12\n" + repeat("5\n", 99) + "6\n" + repeat("77\n", 44),
+     matrixmax_head + element_prompts("Введите[", "]элемент матрицы", 10, 10) + maximum_line(6), 0},
+    {"matrixmax_input_ends_early", "matrixmax", "3\n-1\n-2\n",
+     matrixmax_head + element_prompts("Введите[", "]элемент матрицы", 3, 3) + maximum_line(0), 0},
+
+    {"matrixprint_example", "matrixprint", "2 3\n1\n-20\n3\n7\n0\n5\n\n",
+     matrixprint_head + element_prompts("Введите [", "] элемент матрицы", 2, 3) + "1-203\r\n705\r\n", 0},
+    {"matrixprint_no_rows", "matrixprint", "0 5\n", matrixprint_head, 0},
+    {"matrixprint_no_columns", "matrixprint", "2 0\n", matrixprint_head + "\r\n\r\n", 0},
+    {"matrixprint_one_by_one", "matrixprint", "1 1\n42\n",
+     matrixprint_head + element_prompts("Введите [", "] элемент матрицы", 1, 1) + "42\r\n", 0},
+    {"matrixprint_elements_not_separated", "matrixprint", "2 2\n1\n23\n12\n3\n",
+     matrixprint_head + element_prompts("Введите [", "] элемент матрицы", 2, 2) + "123\r\n123\r\n", 0},
+    {"matrixprint_sizes_on_two_lines", "matrixprint", "1\n\n2\n4\n5\n",
+     matrixprint_head + element_prompts("Введите [", "] элемент матрицы", 1, 2) + "45\r\n", 0},
+    {"matrixprint_size_above_ten_uses_ten", "matrixprint", "11 12\n" + repeat("1\n", 100),
+     matrixprint_head + element_prompts("Введите [", "] элемент матрицы", 10, 10) + repeat("1111111111\r\n", 10), 0},
+};
+
+class Dialogue : public testing::TestWithParam<dialogue_case> {};
+
+// The same bytes come out whether the program talks to files or to pipes.
+TEST_P(Dialogue, FilesAndPipesGiveTheSameBytes) {
+    const dialogue_case& c = GetParam();
+    std::string program = std::string(EXERCISE_DIR) + "/" + c.program;
+    for (auto kinds : {std::pair{input_kind::file, output_kind::file}, std::pair{input_kind::pipe, output_kind::pipe}}) {
+        auto result = run_program(program, c.input, run_options{kinds.first, kinds.second});
+        EXPECT_EQ(result.output, cp866(c.expected));
+        EXPECT_EQ(result.exit_code, c.exit_code);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Dialogue, testing::ValuesIn(dialogue_cases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+std::string program_path(const char* name) { return std::string(EXERCISE_DIR) + "/" + name; }
+
+const std::regex report_pattern("Runtime error (\\d{3}) at 0000:([0-9A-F]{4})\\.\r\n$");
+
+std::string report_offset(const std::string& output) {
+    std::smatch m;
+    return std::regex_search(output, m, report_pattern) ? m[2].str() : "";
+}
+
+struct bad_token_case {
+    const char* program;
+    std::string input;
+    std::string output_before_report;
+};
+
+// Every token that is not a number ends the program with run-time error 106, after all
+// the output written before it and nothing after it.
+TEST(BadInput, NotANumberIsRunTimeError106) {
+    const bad_token_case cases[] = {
+        {"addition", "12x\n", "введите 2 числа a,b\r\na="},
+        {"addition", "1\n1.5\n", addition_head},
+        {"formulas", "+-5\n", "введите 2 числа a,b\r\na="},
+        {"derivative", "$G\n", derivative_head},
+        {"matrixmax", "2\n1\nабв\n", matrixmax_head + element_prompts("Введите[", "]элемент матрицы", 1, 2)},
+        {"matrixprint", "2 2147483648\n", matrixprint_head},
+    };
+    for (const auto& c : cases) {
+        auto result = run_program(program_path(c.program), c.input);
+        std::string before = cp866(c.output_before_report);
+        ASSERT_GE(result.output.size(), before.size()) << c.program;
+        EXPECT_EQ(result.output.substr(0, before.size()), before) << c.program;
+        EXPECT_TRUE(std::regex_match(result.output.substr(before.size()), std::regex("Runtime error 106 at 0000:[0-9A-F]{4}\\.\r\n")))
+            << c.program << ": " << result.output.substr(before.size());
+        EXPECT_EQ(result.exit_code, 106) << c.program;
+    }
+}
+
+// A failing point has one offset: the same failure reports the same place, and two
+// failing points report different ones.
+TEST(BadInput, EachFailingPointHasItsOwnOffset) {
+    std::string at_a = report_offset(run_program(program_path("addition"), "x\n").output);
+    std::string at_a_again = report_offset(run_program(program_path("addition"), "1x\n").output);
+    std::string at_b = report_offset(run_program(program_path("addition"), "1\nx\n").output);
+    ASSERT_FALSE(at_a.empty());
+    EXPECT_EQ(at_a, at_a_again);
+    EXPECT_NE(at_a, at_b);
+}
+
+TEST(Streams, ClosedStandardInputIsRunTimeError6) {
+    auto result = run_program(program_path("addition"), "", run_options{input_kind::closed, output_kind::file});
+    std::string before = cp866("введите 2 числа a,b\r\na=");
+    EXPECT_EQ(result.output.substr(0, before.size()), before);
+    EXPECT_TRUE(std::regex_search(result.output, std::regex("Runtime error 006 at 0000:[0-9A-F]{4}\\.\r\n$")));
+    EXPECT_EQ(result.exit_code, 6);
+}
+
+// Output that never reaches standard output is a failure, never a success: a full disk,
+// a closed handle, a reader that has gone, a file that may not grow. None of them kills
+// the program with a signal.
+TEST(Streams, LostOutputEndsWithItsErrorNumber) {
+    struct {
+        const char* name;
+        run_options options;
+        int exit_code;
+    } cases[] = {
+        {"full device", {input_kind::file, output_kind::full_device}, 101},
+        {"closed output", {input_kind::file, output_kind::closed}, 6},
+        {"reader gone", {input_kind::file, output_kind::gone_reader}, 109},
+        {"file size limit", {input_kind::file, output_kind::file, 20}, 101},
+    };
+    for (const auto& c : cases) {
+        auto result = run_program(program_path("addition"), "2\n3\n", c.options);
+        EXPECT_EQ(result.signal, 0) << c.name;
+        EXPECT_EQ(result.exit_code, c.exit_code) << c.name;
+    }
+}
+
+// Past the limit, only the first 20 bytes fit the file; the program still reports why.
+TEST(Streams, FileThatMayNotGrowKeepsWhatFitted) {
+    auto result = run_program(program_path("addition"), "2\n3\n", run_options{input_kind::file, output_kind::file, 20});
+    EXPECT_EQ(result.output, cp866(addition_head + "d=5\r\n").substr(0, 20));
+}
+
+TEST(Streams, NullDeviceTakesEverything) {
+    auto result = run_program(program_path("matrixprint"), "10 10\n", run_options{input_kind::file, output_kind::null_device});
+    EXPECT_EQ(result.exit_code, 0);
+}
+
+// Output longer than a buffer and a reader that goes away in the middle of it.
+TEST(Streams, ReaderGoneInTheMiddle) {
+    auto result = run_program(program_path("matrixmax"), "10\n", run_options{input_kind::pipe, output_kind::gone_reader});
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_code, 109);
+}
+
+}  // namespace

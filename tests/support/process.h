@@ -1,0 +1,45 @@
+// Runs a program with its standard input and output redirected, as a script or a pipe
+// would, and collects its output bytes and its end.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <string>
+#include <string_view>
+
+namespace test_support {
+
+enum class input_kind {
+    file,    // a regular file holding the input
+    pipe,    // a pipe written by the test and then closed
+    closed,  // no standard input at all
+};
+
+enum class output_kind {
+    file,         // a regular file, read back after the program ended
+    pipe,         // a pipe read by the test
+    closed,       // no standard output at all
+    full_device,  // /dev/full: every write fails with "no space left"
+    null_device,  // /dev/null: a character device that is not a terminal
+    gone_reader,  // a pipe whose reading end is already closed
+};
+
+struct run_options {
+    input_kind input = input_kind::file;
+    output_kind output = output_kind::file;
+    rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE of the program
+};
+
+struct run_result {
+    std::string output;  // the bytes the program wrote, when they can be read back
+    int exit_code = -1;  // -1 when the program ended by a signal
+    int signal = 0;      // the signal that ended it, or 0
+};
+
+run_result run_program(const std::string& path, std::string_view input, const run_options& options = {});
+
+// The CP866 bytes of UTF-8 text, by the C library's converter; for writing the expected
+// output of a program in readable form.
+std::string cp866(std::string_view utf8);
+
+}  // namespace test_support
