@@ -1,0 +1,275 @@
+// Reading integers from typed lines, line ends, refills and the end of the input.
+#include <console/int16.h>
+#include <console/number_input.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "fake_stream.h"
+
+namespace {
+
+using namespace console;
+using test_support::fake_input;
+
+// One read statement of `reads` integers on the input, as the programs make it.
+struct statement_result {
+    std::vector<std::int32_t> values;
+    std::int16_t error;
+    std::string left;
+};
+
+statement_result read_statement(const std::vector<std::string>& refills, int reads = 1) {
+    fake_input in(refills);
+    statement_result r;
+    for (int i = 0; i < reads; ++i) r.values.push_back(read_integer(in.stream));
+    end_read_line(in.stream);
+    r.error = io_result;
+    r.left = in.unconsumed();
+    return r;
+}
+
+statement_result read_statement(const std::string& input, int reads = 1) {
+    return read_statement(fake_input::blocks(input), reads);
+}
+
+TEST(ReadInteger, TokensThatAreNumbers) {
+    struct {
+        const char* token;
+        std::int32_t value;
+    } cases[] = {
+        {"42", 42},
+        {"+7", 7},
+        {"-0", 0},
+        {"$1F", 31},
+        {"-$10", -16},
+        {"$ffff", 65535},
+        {"$FFFFFFFF", -1},        // hexadecimal has no range check
+        {"$80000000", -2147483647 - 1},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"0000000000000000000000000000012", 12},
+    };
+    for (const auto& c : cases) {
+        auto r = read_statement(std::string(c.token) + "\r\n");
+        EXPECT_EQ(r.error, 0) << c.token;
+        EXPECT_EQ(r.values[0], c.value) << c.token;
+    }
+}
+
+TEST(ReadInteger, TokensThatAreNotNumbers) {
+    for (const char* token : {"+", "-", "--5", "+-5", "12abc", "1.5", "1e3", "\xE0\xA0", "$", "$G", "$100000000",
+                              "2147483648", "-2147483649", "99999999999", "12-"}) {
+        auto r = read_statement(std::string(token) + " 5\r\n7\r\n");
+        EXPECT_EQ(r.error, 106) << token;
+        EXPECT_EQ(r.values[0], 0) << token;
+        // The statement stops at the failure: the rest of the line is not read.
+        EXPECT_EQ(r.left, " 5\r\n7\r\n") << token;
+    }
+}
+
+TEST(ReadInteger, ProgramsKeepTheLow16Bits) {
+    struct {
+        const char* token;
+        std::int16_t kept;
+    } cases[] = {{"40000", -25536}, {"65536", 0}, {"-32769", 32767}, {"2147483647", -1}, {"-2147483648", 0},
+                 {"$ffff", -1}, {"70000", 4464}, {"32768", -32768}};
+    for (const auto& c : cases) EXPECT_EQ(low16(read_statement(std::string(c.token) + "\r\n").values[0]), c.kept);
+}
+
+TEST(ReadInteger, BlanksAndEmptyLinesBeforeTheToken) {
+    EXPECT_EQ(read_statement("  \t42\r\n").values[0], 42);
+    auto r = read_statement("\r\n\r\n\r\n5\r\n");
+    EXPECT_EQ(r.values[0], 5);
+    EXPECT_EQ(r.left, "");
+    EXPECT_EQ(read_statement(std::string("\0\x01\x7f", 3) + "\n9\n").error, 106);  // 127 is a token byte
+    EXPECT_EQ(read_statement(std::string("\0\x01\x1f", 3) + "\n9\n").values[0], 9);
+}
+
+TEST(ReadInteger, RestOfTheLineIsDiscarded) {
+    auto r = read_statement("5 6\r\n8\r\n");
+    EXPECT_EQ(r.values, (std::vector<std::int32_t>{5}));
+    EXPECT_EQ(r.left, "8\r\n");
+}
+
+TEST(ReadInteger, TwoReadsInOneStatement) {
+    EXPECT_EQ(read_statement("3 4\r\n", 2).values, (std::vector<std::int32_t>{3, 4}));
+    auto r = read_statement("3\r\n4 9\r\nnext\r\n", 2);
+    EXPECT_EQ(r.values, (std::vector<std::int32_t>{3, 4}));
+    EXPECT_EQ(r.left, "next\r\n");
+}
+
+// The token holds at most 32 bytes; the byte after them stays for end_read_line.
+TEST(ReadInteger, TokenIsCutAfter32Bytes) {
+    auto r = read_statement(std::string(32, '0') + "1\r\nnext");
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.values[0], 0);
+    EXPECT_EQ(r.left, "next");
+}
+
+TEST(ReadInteger, TokenSpansTwoRefills) {
+    auto r = read_statement(std::vector<std::string>{"  12", "34\r\n"});
+    EXPECT_EQ(r.values[0], 1234);
+}
+
+// The end-of-file mark is never consumed: every later read gives 0 and every pause
+// passes, without asking the operating system again.
+TEST(EndOfInput, EndOfFileMarkStaysForever) {
+    fake_input in({"7\x1a" "8\r\n"});
+    EXPECT_EQ(read_integer(in.stream), 7);
+    end_read_line(in.stream);
+    EXPECT_EQ(read_integer(in.stream), 0);
+    end_read_line(in.stream);
+    end_read_line(in.stream);
+    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(in.unconsumed(), "\x1a" "8\r\n");
+    EXPECT_EQ(in.refills, 1u);
+}
+
+TEST(EndOfInput, EmptyInputReadsZeroAndPausesPass) {
+    fake_input in({});
+    EXPECT_EQ(read_integer(in.stream), 0);
+    end_read_line(in.stream);
+    end_read_line(in.stream);
+    EXPECT_EQ(io_result, 0);
+}
+
+TEST(EndOfInput, TokenEndedByTheEndOfTheData) {
+    fake_input in({"12"});
+    EXPECT_EQ(read_integer(in.stream), 12);
+    EXPECT_EQ(read_integer(in.stream), 0);
+    EXPECT_EQ(io_result, 0);
+}
+
+// A failed refill: what was collected before is still converted, and a token that is
+// then not a number replaces the code with 106.
+TEST(EndOfInput, FailedRefill) {
+    {
+        fake_input in({"12"});
+        in.fail_code = 6;
+        EXPECT_EQ(read_integer(in.stream), 12);
+        EXPECT_EQ(io_result, 6);
+    }
+    {
+        fake_input in({"1x"});
+        in.fail_code = 6;
+        EXPECT_EQ(read_integer(in.stream), 0);
+        EXPECT_EQ(io_result, 106);
+    }
+    {
+        fake_input in({});
+        in.fail_code = 5;
+        EXPECT_EQ(read_integer(in.stream), 0);
+        EXPECT_EQ(io_result, 5);
+    }
+}
+
+// Each line end form ends exactly one line.
+TEST(LineEnds, EveryFormEndsOneLine) {
+    struct {
+        const char* name;
+        std::vector<std::string> refills;
+        const char* left;
+    } cases[] = {
+        {"CR LF", {"5\r\nnext"}, "next"},
+        {"LF alone", {"5\nnext"}, "next"},
+        {"CR alone", {"5\rnext"}, "next"},
+        {"CR LF split over two refills", {"5\r", "\nnext"}, "next"},
+        {"CR at the 128th byte", {"5" + std::string(126, ' ') + "\r", "\nnext"}, "next"},
+        {"LF CR is two line ends", {"5\n\rnext"}, "\rnext"},
+        {"CR CR is two line ends", {"5\r\rnext"}, "\rnext"},
+        {"CR at the end of the data", {"5\r"}, ""},
+    };
+    for (const auto& c : cases) {
+        auto r = read_statement(c.refills);
+        EXPECT_EQ(r.values[0], 5) << c.name;
+        EXPECT_EQ(r.left, c.left) << c.name;
+    }
+}
+
+TEST(LineEnds, LinesEndingInLfAnswerOnePromptEach) {
+    fake_input in(fake_input::blocks("2\n3\n\n"));
+    EXPECT_EQ(read_integer(in.stream), 2);
+    end_read_line(in.stream);
+    EXPECT_EQ(read_integer(in.stream), 3);
+    end_read_line(in.stream);
+    EXPECT_EQ(in.unconsumed(), "\n");
+    end_read_line(in.stream);
+    EXPECT_EQ(in.unconsumed(), "");
+}
+
+// A pause with an empty buffer asks for the next line and discards it, whatever it holds.
+TEST(LineEnds, PauseDiscardsALongLine) {
+    std::string line(100000, 'x');
+    fake_input in(fake_input::blocks(line + "\nnext"));
+    end_read_line(in.stream);
+    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(in.unconsumed(), "next");
+    EXPECT_EQ(in.refills, 782u);  // 100006 bytes in refills of 128
+}
+
+TEST(Failures, ReadingAStreamThatIsNotOpenForInput) {
+    fake_input in({"5\r\n"});
+    in.stream.mode = mode_output;
+    EXPECT_EQ(read_integer(in.stream), 0);
+    EXPECT_EQ(io_result, 104);
+}
+
+TEST(Failures, PendingErrorMakesReadsDoNothing) {
+    fake_input in({"5\r\n"});
+    io_result = 101;
+    EXPECT_EQ(read_integer(in.stream), 0);
+    end_read_line(in.stream);
+    EXPECT_EQ(in.refills, 0u);
+    EXPECT_EQ(io_result, 101);
+}
+
+TEST(IntegerFromText, ReportsTheBytesLeftOver) {
+    struct {
+        const char* token;
+        std::int32_t value;
+        std::uint8_t left_over;
+        bool failed;
+    } cases[] = {
+        {"12abc", 12, 3, false}, {"$1FG", 31, 1, false}, {"1e3", 1, 2, false}, {"-", 0, 0, true},
+        {"", 0, 0, true},        {"+$", 0, 0, true},     {"-0", 0, 0, false},  {"268435455", 268435455, 0, false},
+        {"2684354560", 0, 0, true},  // the accumulator reached 2^28 before the last digit
+    };
+    for (const auto& c : cases) {
+        auto r = integer_from_text(reinterpret_cast<const std::uint8_t*>(c.token),
+                                   static_cast<std::uint8_t>(std::strlen(c.token)));
+        EXPECT_EQ(r.failed, c.failed) << c.token;
+        if (!c.failed) {
+            EXPECT_EQ(r.value, c.value) << c.token;
+            EXPECT_EQ(r.left_over, c.left_over) << c.token;
+        }
+    }
+}
+
+// The refill of a real stream asks the operating system for one buffer at most.
+TEST(FileRead, RefillsAtMost128BytesFromTheHandle) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::string data(300, '7');
+    ASSERT_EQ(write(fds[1], data.data(), data.size()), 300);
+    close(fds[1]);
+    text_stream s{};
+    prepare_stream(s);
+    s.mode = mode_input;
+    s.handle = static_cast<std::uint16_t>(fds[0]);
+    std::size_t sizes[4];
+    for (auto& n : sizes) {
+        EXPECT_EQ(file_read(s), 0);
+        n = s.buffer_end;
+    }
+    EXPECT_EQ(sizes[0], 128u);
+    EXPECT_EQ(sizes[1], 128u);
+    EXPECT_EQ(sizes[2], 44u);
+    EXPECT_EQ(sizes[3], 0u);
+    close(fds[0]);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Write operations and the moments their output is handed over.
+#include <console/text_stream.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fake_stream.h"
+
+namespace {
+
+using namespace console;
+using test_support::fake_output;
+
+text bytes_of(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), static_cast<std::uint8_t>(s.size())};
+}
+
+// A statement made of one item, as a character device receives it.
+template <typename Write>
+std::string statement(Write write) {
+    fake_output out;
+    write(out.stream);
+    end_write(out.stream);
+    EXPECT_EQ(io_result, 0);
+    return out.received;
+}
+
+TEST(WriteItems, FieldsAreFilledOnTheLeftAndNeverCut) {
+    struct {
+        std::int16_t width;
+        const char* expected;
+    } cases[] = {{5, "   ab"}, {2, "ab"}, {1, "ab"}, {0, "ab"}, {-3, "ab"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(statement([&](text_stream& s) { write_text(s, bytes_of("ab"), c.width); }), c.expected) << c.width;
+    EXPECT_EQ(statement([](text_stream& s) { write_char(s, ','); }), ",");
+    EXPECT_EQ(statement([](text_stream& s) { write_char(s, ',', 3); }), "  ,");
+    EXPECT_EQ(statement([](text_stream& s) { write_text(s, bytes_of("")); }), "");
+}
+
+TEST(WriteItems, IntegersInPlainDecimal) {
+    struct {
+        std::int32_t value;
+        std::int16_t width;
+        const char* expected;
+    } cases[] = {
+        {0, 0, "0"},
+        {7, 3, "  7"},
+        {-5, 0, "-5"},
+        {-32768, 0, "-32768"},
+        {32767, 0, "32767"},
+        {-2147483647 - 1, 0, "-2147483648"},  // its magnitude does not fit the signed type
+        {2147483647, 0, "2147483647"},
+        {-42, 6, "   -42"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(statement([&](text_stream& s) { write_integer(s, c.value, c.width); }), c.expected) << c.value;
+}
+
+TEST(WriteItems, TextsGoOutUnchanged) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    std::string first = all.substr(0, 255);
+    EXPECT_EQ(statement([&](text_stream& s) { write_text(s, bytes_of(first)); }), first);
+}
+
+TEST(StatementEnds, LineEndIsCrLf) {
+    fake_output out;
+    end_write_line(out.stream);
+    EXPECT_EQ(out.received, "\r\n");
+}
+
+// On a character device every statement reaches the device at its end, in one hand-over
+// unless the buffer filled on the way.
+TEST(CharacterDevice, OneHandOverPerStatement) {
+    fake_output out;
+    write_text(out.stream, bytes_of("a="));
+    write_integer(out.stream, 12);
+    EXPECT_TRUE(out.handovers.empty());
+    end_write(out.stream);
+    write_text(out.stream, bytes_of("next"));
+    end_write_line(out.stream);
+    EXPECT_EQ(out.handovers, (std::vector<std::size_t>{4, 6}));
+    EXPECT_EQ(out.received, "a=12next\r\n");
+}
+
+TEST(CharacterDevice, FullBufferIsHandedOverAsItsLastByteIsStored) {
+    fake_output out;
+    write_text(out.stream, bytes_of(std::string(128, 'x')));
+    EXPECT_EQ(out.handovers, (std::vector<std::size_t>{128}));
+    end_write(out.stream);
+    EXPECT_EQ(out.nonempty_handovers(), (std::vector<std::size_t>{128}));
+}
+
+TEST(CharacterDevice, LongStatementGoesOutIn128ByteWrites) {
+    fake_output out;
+    write_text(out.stream, bytes_of(std::string(255, 'x')));
+    end_write_line(out.stream);
+    EXPECT_EQ(out.nonempty_handovers(), (std::vector<std::size_t>{128, 128, 1}));
+}
+
+// A file gets whole buffers, and the rest when the stream is closed.
+TEST(DiskFile, BlocksOf128AndTheRestAtClose) {
+    fake_output out(false);
+    for (int i = 0; i < 30; ++i) {
+        write_text(out.stream, bytes_of("0123456789"));
+        end_write_line(out.stream);
+    }
+    EXPECT_EQ(out.handovers, (std::vector<std::size_t>{128, 128}));
+    out.stream.close_op = release_handle;
+    close_stream(out.stream);
+    EXPECT_EQ(out.handovers, (std::vector<std::size_t>{128, 128, 104}));
+    EXPECT_EQ(out.received.size(), 360u);
+    EXPECT_EQ(out.stream.mode, mode_closed);
+}
+
+TEST(DiskFile, ShortOutputIsOneHandOverAtClose) {
+    fake_output out(false);
+    write_text(out.stream, bytes_of("d=5"));
+    end_write_line(out.stream);
+    EXPECT_TRUE(out.handovers.empty());
+    out.stream.close_op = release_handle;
+    close_stream(out.stream);
+    EXPECT_EQ(out.handovers, (std::vector<std::size_t>{5}));
+}
+
+// After a failed hand-over the item being stored still fills the emptied buffer, the
+// later items store nothing and the statement end does not flush.
+TEST(Failures, FailedHandOverStopsTheStatement) {
+    fake_output out(true);
+    out.fail_code = 101;
+    write_text(out.stream, bytes_of(std::string(130, 'x')));
+    EXPECT_EQ(io_result, 101);
+    EXPECT_EQ(out.stream.buffer_pos, 2);
+    write_text(out.stream, bytes_of("more"));
+    end_write_line(out.stream);
+    EXPECT_EQ(out.stream.buffer_pos, 2);
+    EXPECT_EQ(out.handovers.size(), 1u);
+}
+
+// When the CR of a line end fills the buffer and that hand-over fails, the LF still goes
+// into the emptied buffer and the statement end offers it to the device.
+TEST(Failures, LineEndFlushesWhatItFoundUsable) {
+    fake_output out(true);
+    write_text(out.stream, bytes_of(std::string(127, 'x')));
+    out.fail_code = 6;
+    end_write_line(out.stream);
+    EXPECT_EQ(io_result, 6);
+    EXPECT_EQ(out.handovers, (std::vector<std::size_t>{128, 1}));
+}
+
+TEST(Failures, StreamsThatAreNotOpen) {
+    fake_output out;
+    out.stream.mode = mode_closed;
+    write_text(out.stream, bytes_of("x"));
+    EXPECT_EQ(io_result, 105);
+
+    io_result = 0;
+    close_stream(out.stream);
+    EXPECT_EQ(io_result, 103);
+
+    io_result = 0;
+    out.stream.mode = 0x1234;
+    open_stream(out.stream, mode_output);
+    EXPECT_EQ(io_result, 102);
+    EXPECT_EQ(out.stream.mode, 0x1234);
+}
+
+TEST(Failures, PendingErrorMakesWritesDoNothing) {
+    fake_output out;
+    io_result = 106;
+    write_text(out.stream, bytes_of("x"));
+    write_char(out.stream, 'y');
+    write_integer(out.stream, 5);
+    end_write_line(out.stream);
+    EXPECT_EQ(out.stream.buffer_pos, 0);
+    EXPECT_TRUE(out.handovers.empty());
+    EXPECT_EQ(io_result, 106);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The program frame: how a program ends, its report, its exit code, and the checked
+// integer division. Each case runs in a child process whose standard output the test
+// reads, because every end of a program ends the process.
+#include <console/int16.h>
+#include <console/program.h>
+#include <console/text_stream.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace console;
+
+struct ended {
+    std::string output;
+    int exit_code;
+};
+
+// Runs `program` in a child with standard output into a pipe; the child must end itself.
+ended run_child(const std::function<void()>& program) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        program();
+        _exit(250);  // the program did not end itself
+    }
+    close(fds[1]);
+    ended e{"", -1};
+    char chunk[256];
+    for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;) e.output.append(chunk, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    e.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return e;
+}
+
+std::string report(const char* number, int line) {
+    char s[64];
+    std::snprintf(s, sizeof s, "Runtime error %s at 0000:%04X.\r\n", number, line);
+    return s;
+}
+
+void say(const char* s) {
+    write_text(output_stream, {reinterpret_cast<const std::uint8_t*>(s), static_cast<std::uint8_t>(std::strlen(s))});
+}
+
+TEST(ProgramEnd, NormalStopWritesNoReport) {
+    auto e = run_child([] {
+        start_program();
+        say("d=5");
+        end_write_line(output_stream);
+        check_io();
+        stop_program(0);
+    });
+    EXPECT_EQ(e.output, "d=5\r\n");
+    EXPECT_EQ(e.exit_code, 0);
+}
+
+// The report follows everything the program wrote, and names the failing call's line.
+TEST(ProgramEnd, RunTimeErrorReportFollowsTheOutput) {
+    auto e = run_child([] {
+        start_program();
+        say("a=");
+        end_write(output_stream);
+        io_result = 106;
+        check_io();
+    });
+    EXPECT_EQ(e.exit_code, 106);
+    EXPECT_EQ(e.output, "a=" + report("106", __LINE__ - 3));
+}
+
+TEST(ProgramEnd, NumberHasThreeDigitsAndTheExitCodeItsLow8Bits) {
+    static constexpr struct {
+        std::uint16_t number;
+        const char* digits;
+        int exit_code;
+    } cases[] = {{6, "006", 6}, {106, "106", 106}, {200, "200", 200}, {263, "007", 7}};
+    for (const auto& c : cases) {
+        auto e = run_child([&] { run_error(c.number); });
+        EXPECT_EQ(e.output, report(c.digits, __LINE__ - 1));
+        EXPECT_EQ(e.exit_code, c.exit_code);
+    }
+}
+
+TEST(ProgramEnd, OutputIsWrittenBeforeTheReportWithoutStartUp) {
+    auto e = run_child([] { run_error(202); });
+    EXPECT_EQ(e.output, report("202", __LINE__ - 1));
+}
+
+TEST(ProgramEnd, ExitProceduresRunInTurnBeforeTheStreamsClose) {
+    auto e = run_child([] {
+        start_program();
+        say("main ");
+        exit_procedure = [] {
+            say("first ");
+            EXPECT_EQ(io_result, 0);
+            exit_procedure = [] { say("second"); };
+        };
+        io_result = 5;  // cleared before each exit procedure
+        stop_program(0);
+    });
+    EXPECT_EQ(e.output, "main first second");
+    EXPECT_EQ(e.exit_code, 0);
+}
+
+TEST(IntegerDivision, TruncatesTowardZero) {
+    struct {
+        std::int16_t a, b, q;
+    } cases[] = {{-7, 2, -3}, {2, -4, 0}, {-16, -4, 4}, {7, 2, 3}, {-32768, 2, -16384}, {-32768, 1, -32768}};
+    for (const auto& c : cases) EXPECT_EQ(div16(c.a, c.b), c.q) << c.a << "/" << c.b;
+}
+
+TEST(IntegerDivision, ZeroDivisorAndOverflowAreRunTimeError200) {
+    for (auto [a, b] : {std::pair<std::int16_t, std::int16_t>{5, 0}, {0, 0}, {-32768, -1}}) {
+        auto e = run_child([&] { div16(a, b); });
+        EXPECT_EQ(e.output, report("200", __LINE__ - 1));
+        EXPECT_EQ(e.exit_code, 200);
+    }
+}
+
+TEST(Wraparound, SixteenBitArithmetic) {
+    EXPECT_EQ(add16(32767, 1), -32768);
+    EXPECT_EQ(sub16(-32768, 1), 32767);
+    EXPECT_EQ(mul16(200, 200), -25536);
+    EXPECT_EQ(mul16(-32768, -1), -32768);
+    EXPECT_EQ(neg16(-32768), -32768);
+    EXPECT_EQ(abs16(-32768), -32768);
+    EXPECT_EQ(abs16(-5), 5);
+    EXPECT_EQ(shl16(-32768, 1), 0);
+    EXPECT_EQ(shl16(8192, 2), -32768);
+    EXPECT_EQ(low16(70000), 4464);
+}
+
+TEST(StackCheck, PassesWithRoomAndFailsWhenTheNeedOverflows) {
+    auto e = run_child([] {
+        stack_check(4);
+        stop_program(0);
+    });
+    EXPECT_EQ(e.exit_code, 0);
+    e = run_child([] { stack_check(65535); });
+    EXPECT_EQ(e.exit_code, 202);
+    EXPECT_EQ(e.output, report("202", __LINE__ - 2));
+}
+
+}  // namespace

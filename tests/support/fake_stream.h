@@ -1,0 +1,97 @@
+// Streams whose operation tables the test fills in: an output stream that records each
+// hand-over, and an input stream whose refills deliver chunks the test chose. Only one of
+// each is active at a time; the fixtures reset io_result.
+#pragma once
+
+#include <console/number_input.h>
+#include <console/text_stream.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct fake_output {
+    console::text_stream stream{};
+    std::string received;                  // every byte handed over, in order
+    std::vector<std::size_t> handovers;    // the size of each hand-over, empty ones included
+    std::uint16_t fail_code = 0;           // returned by every hand-over while not 0
+    bool character_device = true;
+
+    static inline fake_output* active = nullptr;
+
+    static std::uint16_t hand_over(console::text_stream& s) {
+        fake_output& self = *active;
+        self.handovers.push_back(s.buffer_pos);
+        if (self.fail_code == 0) self.received.append(reinterpret_cast<const char*>(s.buffer), s.buffer_pos);
+        s.buffer_pos = 0;
+        return self.fail_code;
+    }
+
+    explicit fake_output(bool device = true) : character_device(device) {
+        active = this;
+        console::io_result = 0;
+        console::prepare_stream(stream);
+        stream.mode = console::mode_output;
+        stream.in_out_op = hand_over;
+        stream.flush_op = device ? hand_over : nullptr;
+    }
+
+    // The sizes of the hand-overs that carried bytes.
+    std::vector<std::size_t> nonempty_handovers() const {
+        std::vector<std::size_t> out;
+        for (auto n : handovers)
+            if (n != 0) out.push_back(n);
+        return out;
+    }
+};
+
+struct fake_input {
+    console::text_stream stream{};
+    std::vector<std::string> chunks;  // what each refill delivers; then the end of the data
+    std::size_t next = 0;
+    std::size_t refills = 0;
+    std::uint16_t fail_code = 0;  // returned by the refill after the last chunk, if not 0
+
+    static inline fake_input* active = nullptr;
+
+    static std::uint16_t refill(console::text_stream& s) {
+        fake_input& self = *active;
+        ++self.refills;
+        s.buffer_pos = 0;
+        s.buffer_end = 0;
+        if (self.next == self.chunks.size()) return self.fail_code;
+        const std::string& chunk = self.chunks[self.next++];
+        std::memcpy(s.buffer, chunk.data(), chunk.size());
+        s.buffer_end = static_cast<std::uint16_t>(chunk.size());
+        return 0;
+    }
+
+    // The input split into refills of at most 128 bytes, as the operating system would
+    // deliver a file.
+    static std::vector<std::string> blocks(const std::string& input) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < input.size(); i += console::stream_buffer_size)
+            out.push_back(input.substr(i, console::stream_buffer_size));
+        return out;
+    }
+
+    explicit fake_input(std::vector<std::string> refills_delivered) : chunks(std::move(refills_delivered)) {
+        active = this;
+        console::io_result = 0;
+        console::prepare_stream(stream);
+        stream.mode = console::mode_input;
+        stream.in_out_op = refill;
+    }
+
+    // The bytes not yet consumed, in the buffer and in later refills.
+    std::string unconsumed() const {
+        std::string out(reinterpret_cast<const char*>(stream.buffer) + stream.buffer_pos,
+                        stream.buffer_end - stream.buffer_pos);
+        for (std::size_t i = next; i < chunks.size(); ++i) out += chunks[i];
+        return out;
+    }
+};
+
+}  // namespace test_support
