@@ -1,0 +1,22 @@
+// write_real: a real right-aligned in a field, never shortened.
+#include "console/int16.h"
+#include "console/real_text.h"
+#include "stream/stream_internal.h"
+
+namespace console {
+
+void write_real(text_stream& stream, Real6 value, std::int16_t width, std::int16_t decimals) {
+    std::int16_t spec = decimals;
+    if (decimals < 0) {
+        // In 16 bits like the fill, as every field rule of the layer: below 8 the width
+        // gives two significant digits, except where 6 − width wraps (-32768 to -32762).
+        spec = sub16(6, width);
+        if (spec > -2) spec = -2;
+    }
+    std::uint8_t text[real_text_capacity];
+    std::uint8_t count = real_to_text(value, spec, text);
+    detail::store_fill(stream, width, count);
+    store_bytes(stream, text, count);
+}
+
+}  // namespace console

@@ -1,0 +1,318 @@
+// Reading reals: the typed syntax and its limits, read_real on an input stream, and the
+// properties of typed integers and of reading back what write_real wrote.
+#include <console/number_input.h>
+#include <console/real6.h>
+#include <console/real_text.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "exact_reals.h"
+#include "fake_stream.h"
+
+namespace {
+
+using namespace console;
+using namespace real_text_test;
+using test_support::fake_input;
+using test_support::fake_output;
+
+struct read_result {
+    Real6 value;
+    std::int16_t error;
+    std::string left;
+};
+
+read_result read_from(const std::vector<std::string>& refills) {
+    fake_input in(refills);
+    read_result r;
+    r.value = read_real(in.stream);
+    r.error = io_result;
+    r.left = in.unconsumed();
+    return r;
+}
+
+read_result read_from(const std::string& input) { return read_from(fake_input::blocks(input)); }
+
+text_conversion convert(const std::string& token) {
+    return text_to_real(reinterpret_cast<const std::uint8_t*>(token.data()), static_cast<std::uint8_t>(token.size()));
+}
+
+// The reference accumulation, a digit at a time with times_ten and the core addition
+// from the first digit on, as the conversion is defined; the conversion takes the exact
+// stretch below 2^40 in a plain integer and must give the same bits.
+text_conversion digit_by_digit(const std::string& digits, int fraction_digits) {
+    Real6 v{};
+    for (char c : digits) {
+        real_flagged ten = times_ten(v);
+        real_flagged sum = real_add_core(ten.value, integer(c - '0'));
+        if (ten.overflow || sum.overflow) return {Real6{}, true, 0};
+        v = sum.value;
+    }
+    int m = -fraction_digits;
+    real_flagged scaled{v, false};
+    if (m < -36) {
+        scaled = scale_pow10(scaled.value, -36);
+        m += 36;
+    }
+    if (!scaled.overflow) scaled = scale_pow10(scaled.value, static_cast<std::int16_t>(m));
+    if (scaled.overflow) return {Real6{}, true, 0};
+    return {scaled.value, false, 0};
+}
+
+TEST(ReadReal, TokensThatAreNumbers) {
+    const struct {
+        std::string token;
+        Real6 expected;
+        const char* why;
+    } cases[] = {
+        {"3.5", ratio(7, 2), ""},
+        {"-2", integer(-2), ""},
+        {"+7", integer(7), ""},
+        {".5", ratio(1, 2), "no integer digits"},
+        {"5.", integer(5), "no fraction digits"},
+        {".", Real6{}, "a lone point is zero"},
+        {"-0", Real6{}, "zero is never negative"},
+        {"-.0E5", Real6{}, "a point alone before the exponent"},
+        {"1e3", integer(1000), ""},
+        {"1E+3", integer(1000), ""},
+        {"2.5E-1", ratio(1, 4), ""},
+        {"1E$A", integer(10000000000), "the exponent in the integer syntax: hexadecimal"},
+        {"1E-$3F", Real6{}, "-63 in hexadecimal, the lowest exponent: zero"},
+        {"1E-60", Real6{}, "below the smallest Real6: zero without error"},
+        {"1E-39", Real6{}, "10^-39 is below 2^-128"},
+        {"0.00000000001E-63", Real6{}, "m = -74, the lowest combined power: two scalings"},
+        {"1099511627775", integer(1099511627775), "2^40 − 1: the accumulation is still exact"},
+        {std::string(62, '0') + "42", integer(42), "64 characters, the longest token"},
+        {"-32768.000", integer(-32768), "fraction digits: scaled down by 10^3 exactly"},
+        {"0E38", Real6{}, ""},
+    };
+    for (const auto& c : cases) {
+        text_conversion t = convert(c.token);
+        EXPECT_FALSE(t.failed) << c.token;
+        EXPECT_EQ(t.left_over, 0) << c.token;
+        EXPECT_EQ(bytes_hex(t.value), bytes_hex(c.expected)) << c.token << ": " << c.why;
+        read_result r = read_from(c.token + "\r\n");
+        EXPECT_EQ(r.error, 0) << c.token;
+        EXPECT_EQ(bytes_hex(r.value), bytes_hex(c.expected)) << c.token;
+        EXPECT_EQ(r.left, "\r\n") << c.token;
+    }
+}
+
+TEST(ReadReal, TokensAtTheEdgesOfTheRange) {
+    // 3 × 10^-39 lies just above 2^-128 (2.9387...E-39): not zero.
+    text_conversion small = convert("3E-39");
+    ASSERT_FALSE(small.failed);
+    EXPECT_EQ(text_of(small.value, -11), " 3.0000000000E-39");
+
+    // 10^38 scaled once: 10^36 rounded once, then two times_ten steps, land on the
+    // nearest Real6.
+    wide ten_to_38 = 1;
+    for (int i = 0; i < 38; ++i) ten_to_38 *= 10;
+    text_conversion scaled = convert("1E38");
+    ASSERT_FALSE(scaled.failed);
+    EXPECT_EQ(bytes_hex(scaled.value), bytes_hex(nearest_real(ten_to_38)));
+    EXPECT_EQ(text_of(scaled.value, -11), " 1.0000000000E+38");
+
+    // Built digit by digit, 10^38 goes through up to 21 roundings (from 10^18 on, 5^n has more
+    // than 40 bits): the same 10^38 to eleven digits, but not necessarily the nearest.
+    const std::string ones_and_zeros = "1" + std::string(38, '0');
+    text_conversion built = convert(ones_and_zeros);
+    ASSERT_FALSE(built.failed);
+    EXPECT_EQ(bytes_hex(built.value), bytes_hex(digit_by_digit(ones_and_zeros, 0).value));
+    EXPECT_EQ(text_of(built.value, -11), " 1.0000000000E+38");
+    Real6 nearest = nearest_real(ten_to_38);
+    ASSERT_EQ(built.value.bytes[0], nearest.bytes[0]);
+    std::uint64_t built_bits = 0, nearest_bits = 0;
+    for (int i = 5; i >= 1; --i) {
+        built_bits = built_bits << 8 | built.value.bytes[i];
+        nearest_bits = nearest_bits << 8 | nearest.bytes[i];
+    }
+    EXPECT_LE(built_bits > nearest_bits ? built_bits - nearest_bits : nearest_bits - built_bits, 1u)
+        << "within one unit in the last place of the nearest";
+
+    text_conversion largest = convert("1.7014118346E38");
+    ASSERT_FALSE(largest.failed) << "just below the largest Real6";
+    EXPECT_EQ(largest.value.bytes[0], 0xFF);
+}
+
+TEST(ReadReal, TokensThatFail) {
+    const struct {
+        std::string token;
+        const char* why;
+    } cases[] = {
+        {"-", "a sign alone"},
+        {"+", ""},
+        {"E5", "no digits and no point"},
+        {"1E", "nothing after the E"},
+        {"1E+", "a sign alone as the exponent"},
+        {"1E+-5", "the exponent stops at the second sign, which is left over"},
+        {"1.2.3", "left over: .3"},
+        {"1,5", "left over: ,5"},
+        {"abc", ""},
+        {"12a", "left over: a"},
+        {"1E64", "exponent above 63"},
+        {"1E-64", "exponent below -63"},
+        {"1E70000", "an exponent that does not fit 16 bits"},
+        {"1E3000000000", "an exponent that is no 32-bit integer"},
+        {"1E39", "combined power above 38"},
+        {"0E39", "the power limit holds for zero too"},
+        {"2E38", "overflow in the scaling"},
+        {"1" + std::string(39, '0'), "overflow in the accumulation"},
+        {"0.000000000001E-63", "m = -75, one below the lowest combined power"},
+        {"--1", ""},
+        {"e", ""},
+    };
+    for (const auto& c : cases) {
+        read_result r = read_from(c.token + " 9\r\n");
+        EXPECT_EQ(r.error, 106) << c.token << ": " << c.why;
+        EXPECT_EQ(bytes_hex(r.value), bytes_hex(Real6{})) << c.token;
+        EXPECT_EQ(r.left, " 9\r\n") << c.token << ": the token is consumed, nothing more";
+    }
+}
+
+TEST(TextToReal, CharactersLeftOver) {
+    const struct {
+        std::string text;
+        std::uint8_t left_over;
+        Real6 value;
+    } cases[] = {
+        {"1,5", 2, integer(1)},
+        {"12a", 1, integer(12)},
+        {"1.2.3", 2, ratio(12, 10)},
+        {"1E+-5", 2, integer(1)},
+        {"2E3x", 1, integer(2000)},
+        {" 4", 0, integer(4)},  // a space where the sign goes is skipped like one
+    };
+    for (const auto& c : cases) {
+        text_conversion t = convert(c.text);
+        EXPECT_FALSE(t.failed) << c.text;
+        EXPECT_EQ(t.left_over, c.left_over) << c.text;
+        EXPECT_EQ(bytes_hex(t.value), bytes_hex(c.value)) << c.text;
+    }
+    EXPECT_TRUE(text_to_real(nullptr, 0).failed);
+}
+
+TEST(ReadReal, FromTheInputStream) {
+    read_result skipped = read_from("  \t\r\n\r\n\r\n   3.5\r\n");
+    EXPECT_EQ(skipped.error, 0);
+    EXPECT_EQ(skipped.value, ratio(7, 2)) << "blanks and line ends before the token are skipped";
+    EXPECT_EQ(skipped.left, "\r\n");
+
+    read_result spanning = read_from(std::vector<std::string>{"  1.", "25E", "1\r\n"});
+    EXPECT_EQ(spanning.value, ratio(25, 2)) << "a token spanning three refills";
+
+    read_result nothing = read_from(std::vector<std::string>{});
+    EXPECT_EQ(nothing.error, 0) << "end of input";
+    EXPECT_EQ(nothing.value, Real6{});
+
+    read_result blank = read_from("   \r\n \r\n");
+    EXPECT_EQ(blank.error, 0) << "only blanks, then the end of input";
+    EXPECT_EQ(blank.value, Real6{});
+
+    read_result mark = read_from("  \x1A" "5\r\n");
+    EXPECT_EQ(mark.error, 0) << "the end-of-file mark ends the search";
+    EXPECT_EQ(mark.value, Real6{});
+    EXPECT_EQ(mark.left, "\x1A" "5\r\n");
+}
+
+TEST(ReadReal, TokenLongerThanSixtyFourCharacters) {
+    fake_input in(fake_input::blocks(std::string(63, '0') + "1" + "23 x\r\n"));
+    EXPECT_EQ(read_real(in.stream), integer(1)) << "converted from its first 64 characters";
+    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(in.unconsumed(), "23 x\r\n") << "the rest stays in the input";
+    EXPECT_EQ(read_real(in.stream), integer(23));
+}
+
+TEST(ReadReal, TwoReadsAndPendingErrors) {
+    fake_input in(fake_input::blocks("3.5\r\n  -2 12a 7\r\n"));
+    EXPECT_EQ(read_real(in.stream), ratio(7, 2));
+    EXPECT_EQ(read_real(in.stream), integer(-2)) << "the second read goes on to the next line";
+    EXPECT_EQ(read_real(in.stream), Real6{});
+    EXPECT_EQ(io_result, 106);
+    EXPECT_EQ(read_real(in.stream), Real6{}) << "with an error pending nothing is read";
+    EXPECT_EQ(in.unconsumed(), " 7\r\n");
+
+    fake_input closed(fake_input::blocks("1\r\n"));
+    closed.stream.mode = mode_output;
+    EXPECT_EQ(read_real(closed.stream), Real6{});
+    EXPECT_EQ(io_result, 104) << "not open for input";
+
+    fake_input failing({"3.5"});
+    failing.fail_code = 5;
+    EXPECT_EQ(read_real(failing.stream), ratio(7, 2)) << "what was collected before a failed refill is converted";
+    EXPECT_EQ(io_result, 5);
+}
+
+// The digits of an integer below 2^40 accumulate exactly, and with no fraction digits
+// and no exponent the scaling is by 10^0.
+TEST(ReadRealProperty, TypedIntegersBelowTwoToTheFortyAreExact) {
+    std::mt19937_64 random(40);
+    const long iterations = property_iterations();
+    for (long i = 0; i < iterations; ++i) {
+        std::int64_t magnitude = static_cast<std::int64_t>(random() >> (24 + random() % 40));
+        std::string token;
+        int sign = static_cast<int>(random() % 3);
+        if (sign == 1) token += '-';
+        if (sign == 2) token += '+';
+        token += std::string(random() % 4 == 0 ? random() % 20 : 0, '0');
+        token += std::to_string(magnitude);
+        switch (random() % 4) {
+            case 0: token += '.'; break;
+            case 1: token += "E0"; break;
+            case 2: token += ".e+00"; break;
+            default: break;
+        }
+        text_conversion t = convert(token);
+        ASSERT_FALSE(t.failed) << token;
+        ASSERT_EQ(t.left_over, 0) << token;
+        ASSERT_EQ(bytes_hex(t.value), bytes_hex(integer(sign == 1 ? -magnitude : magnitude))) << token;
+    }
+}
+
+// Every default form is " d.ddddddddddE±dd" or its negative: eleven digits (an exact
+// accumulation), an exponent of -39 to 38, a combined power of -49 to 28, and a value
+// no larger than the largest Real6, so it always reads back.
+TEST(ReadRealProperty, EveryDefaultFormIsSeventeenCharactersAndReadsBack) {
+    std::mt19937_64 random(17);
+    const long iterations = property_iterations();
+    for (long i = 0; i < iterations; ++i) {
+        Real6 x;
+        std::uint64_t bits = random();
+        for (auto& byte : x.bytes) {
+            byte = static_cast<std::uint8_t>(bits);
+            bits >>= 8;
+        }
+        std::string text;
+        {
+            fake_output out;
+            write_real(out.stream, x, 17, -1);
+            fake_output::hand_over(out.stream);
+            text = out.received;
+        }
+        ASSERT_EQ(text.size(), 17u) << bytes_hex(x);
+        read_result r = read_from(text + "\r\n");
+        ASSERT_EQ(r.error, 0) << bytes_hex(x) << " as " << text;
+        ASSERT_EQ(r.left, "\r\n") << text;
+    }
+}
+
+TEST(TextToRealProperty, ExactStretchChangesNoBit) {
+    std::mt19937_64 random(1240);
+    const long iterations = property_iterations();
+    for (long i = 0; i < iterations; ++i) {
+        std::string digits;
+        int length = static_cast<int>(random() % 45) + 1;
+        for (int j = 0; j < length; ++j) digits += static_cast<char>('0' + random() % 10);
+        int fraction_digits = static_cast<int>(random() % static_cast<std::uint64_t>(length + 1));
+        std::string token = digits;
+        token.insert(token.size() - static_cast<std::size_t>(fraction_digits), ".");
+        text_conversion t = convert(token);
+        text_conversion expected = digit_by_digit(digits, fraction_digits);
+        ASSERT_EQ(t.failed, expected.failed) << token;
+        ASSERT_EQ(bytes_hex(t.value), bytes_hex(expected.value)) << token;
+    }
+}
+
+}  // namespace
