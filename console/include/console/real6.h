@@ -12,6 +12,8 @@
 // Each of add, sub, mul and div has a core form, which returns an overflow flag and never
 // ends the program, and a checked form, which programs call and which ends the program
 // with run-time error 205 on overflow (div: 200 for a zero divisor) at the caller's place.
+// A core form returns an operand unchanged where its algorithm says so (x + 0 is x, bytes
+// and all); every other zero it computes is six zero bytes.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,23 @@ struct real_flagged {
 
 enum class real_order { less, equal, greater };
 
+// The run-time errors of the real arithmetic and functions.
+inline constexpr std::uint16_t real_error_zero_divisor = 200;
+inline constexpr std::uint16_t real_error_overflow = 205;
+inline constexpr std::uint16_t real_error_invalid = 207;  // negative root; integer out of range
+
+// What a checked form does, as data: its result, or (error ≠ 0) the run-time error it
+// raises. The checked forms are built on these, so a caller that must not end the
+// program (a tool, a test) sees exactly the errors the checked forms would raise.
+struct real_outcome {
+    Real6 value;  // of no use when error ≠ 0
+    std::uint16_t error;
+};
+struct real_integer_outcome {
+    std::int32_t value;  // of no use when error ≠ 0
+    std::uint16_t error;
+};
+
 Real6 real_from_integer(std::int32_t n);
 
 real_flagged real_add_core(Real6 x, Real6 y);
@@ -45,12 +64,22 @@ Real6 real_mul(Real6 x, Real6 y, std::source_location where = std::source_locati
 Real6 real_sqr(Real6 x, std::source_location where = std::source_location::current());
 Real6 real_div(Real6 x, Real6 y, std::source_location where = std::source_location::current());
 
+real_outcome real_add_outcome(Real6 x, Real6 y);
+real_outcome real_sub_outcome(Real6 x, Real6 y);
+real_outcome real_mul_outcome(Real6 x, Real6 y);
+real_outcome real_div_outcome(Real6 x, Real6 y);  // 200 for a zero divisor, whatever x is
+
+// The sign bit decides first; then exponent byte and fraction. All operands with
+// exponent byte 0 and the same sign bit are equal.
 real_order real_compare(Real6 x, Real6 y);
 
 // Run-time error 207 when the result does not fit 32-bit signed arithmetic.
 std::int32_t real_trunc(Real6 x, std::source_location where = std::source_location::current());
-std::int32_t real_round(Real6 x, std::source_location where = std::source_location::current());
+std::int32_t real_round(Real6 x, std::source_location where = std::source_location::current());  // halves away from 0
+real_integer_outcome real_trunc_outcome(Real6 x);
+real_integer_outcome real_round_outcome(Real6 x);
 
+// real_int rounds toward zero; real_frac is x − real_int(x), with the sign of x or zero.
 Real6 real_int(Real6 x);
 Real6 real_frac(Real6 x);
 

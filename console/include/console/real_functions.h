@@ -10,6 +10,7 @@ namespace console {
 
 // Run-time error 207 for a negative argument; the root of zero is zero.
 Real6 real_sqrt(Real6 x, std::source_location where = std::source_location::current());
+real_outcome real_sqrt_outcome(Real6 x);
 Real6 real_sin(Real6 x);  // radians; never fails
 Real6 real_cos(Real6 x);  // radians; never fails
 

@@ -1,0 +1,26 @@
+// The outcomes and checked forms of the four operations: overflow is error 205, and a
+// zero divisor error 200 before anything else.
+#include "real/real_checked.h"
+#include "real/real_core.h"
+
+namespace console {
+
+using real_internal::outcome_of;
+using real_internal::value_or_run_error;
+
+real_outcome real_add_outcome(Real6 x, Real6 y) { return outcome_of(real_internal::add_core(x, y)); }
+real_outcome real_sub_outcome(Real6 x, Real6 y) { return outcome_of(real_internal::sub_core(x, y)); }
+real_outcome real_mul_outcome(Real6 x, Real6 y) { return outcome_of(real_internal::mul_core(x, y)); }
+
+real_outcome real_div_outcome(Real6 x, Real6 y) {
+    if (real_internal::is_zero(y)) return {real_internal::zero, real_error_zero_divisor};
+    return outcome_of(real_internal::div_core(x, y));
+}
+
+Real6 real_add(Real6 x, Real6 y, std::source_location where) { return value_or_run_error(real_add_outcome(x, y), where); }
+Real6 real_sub(Real6 x, Real6 y, std::source_location where) { return value_or_run_error(real_sub_outcome(x, y), where); }
+Real6 real_mul(Real6 x, Real6 y, std::source_location where) { return value_or_run_error(real_mul_outcome(x, y), where); }
+Real6 real_sqr(Real6 x, std::source_location where) { return value_or_run_error(real_mul_outcome(x, x), where); }
+Real6 real_div(Real6 x, Real6 y, std::source_location where) { return value_or_run_error(real_div_outcome(x, y), where); }
+
+}  // namespace console

@@ -1,0 +1,21 @@
+// The checked forms' one step from an outcome to a run-time error.
+#pragma once
+
+#include <source_location>
+
+#include "console/program.h"
+#include "console/real6.h"
+
+namespace console::real_internal {
+
+constexpr real_outcome outcome_of(real_flagged result) {
+    return {result.value, result.overflow ? real_error_overflow : std::uint16_t{0}};
+}
+
+template <class Outcome>
+auto value_or_run_error(Outcome outcome, std::source_location where) {
+    if (outcome.error != 0) run_error(outcome.error, where);
+    return outcome.value;
+}
+
+}  // namespace console::real_internal

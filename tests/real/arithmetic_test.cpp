@@ -1,0 +1,206 @@
+// Tables of the arithmetic's boundary cases; the byte strings are the ground truth.
+#include <gtest/gtest.h>
+
+#include "console/real6.h"
+#include "exact.h"
+#include "real_print.h"
+
+namespace {
+
+using namespace console;
+using real_test::bytes;
+using real_test::nearest_ratio;
+
+const Real6 zero{};
+const Real6 one = bytes("81 00 00 00 00 00");
+const Real6 two = bytes("82 00 00 00 00 00");
+const Real6 half = bytes("80 00 00 00 00 00");
+const Real6 largest = bytes("FF FF FF FF FF 7F");
+const Real6 smallest = bytes("01 00 00 00 00 00");
+
+TEST(RealFromInteger, GivesTheListedBytes) {
+    struct row {
+        std::int32_t n;
+        const char* expected;
+    };
+    const row rows[] = {
+        {0, "00 00 00 00 00 00"},           {1, "81 00 00 00 00 00"},
+        {-1, "81 00 00 00 00 80"},          {10, "84 00 00 00 00 20"},
+        {32767, "8F 00 00 00 FE 7F"},       {-32768, "90 00 00 00 00 80"},
+        {-2147483647 - 1, "A0 00 00 00 00 80"}, {2147483647, "9F 00 FE FF FF 7F"},
+    };
+    for (const row& r : rows) EXPECT_EQ(real_from_integer(r.n), bytes(r.expected)) << r.n;
+}
+
+struct binary_row {
+    const char* x;
+    const char* y;
+    const char* expected;
+    const char* why;
+};
+
+TEST(RealAdd, KeepsOrDropsTheSmallOperandByExponentDistance) {
+    const binary_row rows[] = {
+        {"81 00 00 00 00 00", "59 00 00 00 00 00", "81 01 00 00 00 00", "2^-40, 40 places below, still counts"},
+        {"81 00 00 00 00 00", "58 00 00 00 00 00", "81 00 00 00 00 00", "2^-41, 41 places below, is ignored"},
+        {"8B 24 80 9D 3F 15", "63 F4 00 4C E7 80", "8B 24 80 9D 3F 15",
+         "the small operand's 8 leading bits reach the guard bits as an exact half, rounded away"},
+        {"81 00 00 00 00 00", "81 00 00 00 00 80", "00 00 00 00 00 00", "x + (-x) is six zero bytes"},
+        {"81 00 00 00 00 00", "81 00 00 00 00 00", "82 00 00 00 00 00", "the carry out renormalises"},
+        {"00 11 22 33 44 55", "00 00 00 00 00 00", "00 11 22 33 44 55", "a zero y leaves x as it is"},
+        {"00 00 00 00 00 00", "83 12 34 56 78 9A", "83 12 34 56 78 9A", "a zero x gives y as it is"},
+        {"02 00 00 00 00 00", "01 00 00 00 00 80", "01 00 00 00 00 00", "2^-127 − 2^-128 is the smallest"},
+        {"01 01 00 00 00 00", "01 00 00 00 00 80", "00 00 00 00 00 00",
+         "a difference below the smallest value is zero"},
+    };
+    for (const binary_row& r : rows) {
+        const real_flagged sum = real_add_core(bytes(r.x), bytes(r.y));
+        EXPECT_FALSE(sum.overflow) << r.why;
+        EXPECT_EQ(sum.value, bytes(r.expected)) << r.why;
+    }
+}
+
+TEST(RealAdd, DroppedBitsCanMissTheNearestValue) {
+    const Real6 x = bytes("8B 24 80 9D 3F 15"), y = bytes("63 F4 00 4C E7 80");
+    const auto exact = real_test::exact_sum(real_test::exact_value(x), real_test::exact_value(y));
+    EXPECT_EQ(real_test::nearest(exact, real_test::underflow_check::before_rounding).value,
+              bytes("8B 23 80 9D 3F 15"));
+    EXPECT_NE(real_add_core(x, y).value, bytes("8B 23 80 9D 3F 15"));
+}
+
+TEST(RealSub, InvertsTheSignOfY) {
+    const binary_row rows[] = {
+        {"00 00 00 00 00 00", "83 12 34 56 78 1A", "83 12 34 56 78 9A", "zero minus y is y with its sign inverted"},
+        {"83 12 34 56 78 1A", "00 00 00 00 00 00", "83 12 34 56 78 1A", "x minus zero is x"},
+        {"83 12 34 56 78 1A", "83 12 34 56 78 1A", "00 00 00 00 00 00", "x − x is six zero bytes"},
+        {"82 00 00 00 00 00", "81 00 00 00 00 00", "81 00 00 00 00 00", "2 − 1 renormalises"},
+        {"81 00 00 00 00 00", "82 00 00 00 00 00", "81 00 00 00 00 80", "1 − 2 takes the larger's sign"},
+    };
+    for (const binary_row& r : rows) {
+        const real_flagged difference = real_sub_core(bytes(r.x), bytes(r.y));
+        EXPECT_FALSE(difference.overflow) << r.why;
+        EXPECT_EQ(difference.value, bytes(r.expected)) << r.why;
+    }
+}
+
+TEST(RealOverflow, SetsTheFlagOfTheCoreForms) {
+    EXPECT_TRUE(real_add_core(largest, largest).overflow);
+    EXPECT_TRUE(real_sub_core(largest, real_test::bytes("FF FF FF FF FF FF")).overflow);
+    EXPECT_TRUE(real_mul_core(largest, two).overflow);
+    EXPECT_TRUE(real_div_core(largest, half).overflow);
+    EXPECT_FALSE(real_mul_core(largest, one).overflow);
+    // Half a unit in the last place, 40 places below, rounds the largest value out of range;
+    // 41 places below it is ignored.
+    EXPECT_TRUE(real_add_core(largest, bytes("D7 00 00 00 00 00")).overflow);
+    EXPECT_FALSE(real_add_core(largest, bytes("D6 00 00 00 00 00")).overflow);
+}
+
+TEST(RealUnderflow, GivesZeroWithoutAnError) {
+    EXPECT_EQ(real_mul_core(smallest, half).value, zero);
+    EXPECT_FALSE(real_mul_core(smallest, half).overflow);
+    EXPECT_EQ(real_div_core(smallest, two).value, zero);
+    EXPECT_FALSE(real_div_core(smallest, two).overflow);
+    EXPECT_EQ(real_mul(smallest, half), zero);
+    EXPECT_EQ(real_div(smallest, two), zero);
+    // (2^39 + 1)(2^40 − 2) = 2^79 − 2: exponent 0 until the rounding carry lifts it into range.
+    EXPECT_EQ(real_mul_core(bytes("01 01 00 00 00 00"), bytes("80 FE FF FF FF 7F")).value, smallest);
+}
+
+TEST(RealMulDiv, GiveTheListedBytes) {
+    const binary_row products[] = {
+        {"84 00 00 00 00 20", "84 00 00 00 00 20", "87 00 00 00 00 48", "10 × 10 = 100"},
+        {"81 00 00 00 00 80", "82 00 00 00 00 00", "82 00 00 00 00 80", "the sign is the exclusive or"},
+        {"00 00 00 00 00 00", "FF FF FF FF FF 7F", "00 00 00 00 00 00", "zero times anything is zero"},
+    };
+    for (const binary_row& r : products) EXPECT_EQ(real_mul_core(bytes(r.x), bytes(r.y)).value, bytes(r.expected)) << r.why;
+    const binary_row quotients[] = {
+        {"87 00 00 00 00 48", "84 00 00 00 00 20", "84 00 00 00 00 20", "100 / 10 = 10"},
+        {"00 00 00 00 00 00", "84 00 00 00 00 A0", "00 00 00 00 00 00", "zero divided is zero"},
+    };
+    for (const binary_row& r : quotients) EXPECT_EQ(real_div_core(bytes(r.x), bytes(r.y)).value, bytes(r.expected)) << r.why;
+    EXPECT_EQ(real_sqr(bytes("84 00 00 00 00 20")), bytes("87 00 00 00 00 48"));
+}
+
+TEST(RealCompare, OrdersBySignThenMagnitude) {
+    struct row {
+        const char* x;
+        const char* y;
+        real_order expected;
+        const char* why;
+    };
+    const row rows[] = {
+        {"81 00 00 00 00 00", "82 00 00 00 00 00", real_order::less, "exponent byte first"},
+        {"81 00 00 00 00 80", "82 00 00 00 00 80", real_order::greater, "negative: exchanged"},
+        {"81 01 00 00 00 00", "81 00 00 00 00 01", real_order::less, "the fraction from the top down"},
+        {"81 00 00 00 00 80", "00 00 00 00 00 00", real_order::less, "negative below zero"},
+        {"00 12 00 00 00 00", "00 00 34 00 00 00", real_order::equal, "zeros are equal whatever their bytes"},
+        {"00 00 00 00 00 80", "00 00 00 00 00 00", real_order::less, "the sign bit decides before the zero rule"},
+        {"FF FF FF FF FF 7F", "FF FF FF FF FF 7F", real_order::equal, "identical"},
+    };
+    for (const row& r : rows) EXPECT_EQ(real_compare(bytes(r.x), bytes(r.y)), r.expected) << r.why;
+}
+
+struct integer_row {
+    Real6 x;
+    std::int32_t expected;
+    const char* why;
+};
+
+TEST(RealRound, GoesHalvesAwayFromZero) {
+    const integer_row rows[] = {
+        {nearest_ratio(1, 2), 1, "0.5"},
+        {nearest_ratio(3, 2), 2, "1.5"},
+        {nearest_ratio(5, 2), 3, "2.5"},
+        {nearest_ratio(-1, 2), -1, "-0.5"},
+        {nearest_ratio(-5, 2), -3, "-2.5"},
+        {nearest_ratio(49999, 100000), 0, "0.49999"},
+        {nearest_ratio(27, 10), 3, "2.7"},
+        {nearest_ratio(21474836474, 10), 2147483647, "2147483647.4"},
+        {real_from_integer(-2147483647 - 1), -2147483647 - 1, "-2147483648 is in range"},
+        {bytes("7F 00 00 00 00 00"), 0, "0.25: no half bit"},
+        {zero, 0, "zero"},
+    };
+    for (const integer_row& r : rows) {
+        EXPECT_EQ(real_round(r.x), r.expected) << r.why;
+        EXPECT_EQ(real_round_outcome(r.x).error, 0) << r.why;
+    }
+}
+
+TEST(RealTrunc, DropsTheFraction) {
+    const integer_row rows[] = {
+        {nearest_ratio(27, 10), 2, "2.7"},
+        {nearest_ratio(-27, 10), -2, "-2.7"},
+        {nearest_ratio(21474836479, 10), 2147483647, "2147483647.9"},
+        {nearest_ratio(-42949672970, 20), -2147483647 - 1, "-2147483648.5"},
+        {nearest_ratio(1, 2), 0, "0.5"},
+    };
+    for (const integer_row& r : rows) {
+        EXPECT_EQ(real_trunc(r.x), r.expected) << r.why;
+        EXPECT_EQ(real_trunc_outcome(r.x).error, 0) << r.why;
+    }
+}
+
+TEST(RealTruncRound, FailOutside32Bits) {
+    EXPECT_EQ(real_round_outcome(nearest_ratio(4294967295, 2)).error, 207) << "2147483647.5";
+    EXPECT_EQ(real_round_outcome(nearest_ratio(-4294967297, 2)).error, 207) << "-2147483648.5";
+    EXPECT_EQ(real_round_outcome(nearest_ratio(10000000000, 1)).error, 207) << "10^10";
+    EXPECT_EQ(real_trunc_outcome(nearest_ratio(4294967296, 1)).error, 207) << "2^32";
+    EXPECT_EQ(real_trunc_outcome(nearest_ratio(4294967295, 1)).error, 207) << "2^32 − 1 fits 32 bits, not 31";
+    EXPECT_EQ(real_trunc_outcome(nearest_ratio(2147483648, 1)).error, 207) << "2147483648";
+    EXPECT_EQ(real_round_outcome(nearest_ratio(8589934591, 2)).error, 207) << "2^32 − 0.5 rounds to 2^32";
+}
+
+TEST(RealIntFrac, SplitAtTheBinaryPoint) {
+    const Real6 x = nearest_ratio(-27, 10);
+    EXPECT_EQ(real_int(x), real_from_integer(-2));
+    const auto exact_fraction = real_test::exact_sum(real_test::exact_value(x), real_test::exact_value(real_from_integer(2)));
+    EXPECT_EQ(real_frac(x), real_test::nearest(exact_fraction, real_test::underflow_check::before_rounding).value);
+    EXPECT_EQ(real_compare(real_frac(x), zero), real_order::less) << "the fraction keeps x's sign";
+    EXPECT_EQ(real_int(nearest_ratio(9, 10)), zero) << "below 1";
+    EXPECT_EQ(real_frac(real_from_integer(7)), zero) << "an integer has no fraction";
+    EXPECT_EQ(real_int(largest), largest) << "no fraction bits at all";
+    EXPECT_EQ(real_int(bytes("A7 FF FF FF FF 7F")), bytes("A7 FE FF FF FF 7F")) << "one fraction bit";
+    EXPECT_EQ(real_int(bytes("81 FF FF FF FF 7F")), one) << "all but the leading bit";
+}
+
+}  // namespace

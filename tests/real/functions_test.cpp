@@ -1,0 +1,81 @@
+// The square root, sine and cosine against their listed byte strings.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "console/real_functions.h"
+#include "exact.h"
+#include "operands.h"
+#include "real_print.h"
+
+namespace {
+
+using namespace console;
+using real_test::bytes;
+
+const Real6 zero{};
+const Real6 pi = bytes("82 21 A2 DA 0F 49");
+const Real6 half_pi = bytes("81 21 A2 DA 0F 49");
+const Real6 minus_half_pi = bytes("81 21 A2 DA 0F C9");
+
+TEST(RealSqrt, GivesTheListedRoots) {
+    EXPECT_EQ(real_sqrt(zero), zero);
+    EXPECT_EQ(real_sqrt(real_from_integer(4)), real_from_integer(2));
+    EXPECT_EQ(real_sqrt(real_from_integer(25)), real_from_integer(5));
+    EXPECT_EQ(real_sqrt(real_from_integer(2)), bytes("81 FA 33 F3 04 35"));
+    EXPECT_EQ(real_sqrt(real_from_integer(3)), bytes("81 C3 42 D7 B3 5D")) << "one unit above the nearest";
+    EXPECT_EQ(real_sqrt_outcome(real_from_integer(-1)).error, 207);
+}
+
+TEST(RealSqrt, EndsForEveryExponent) {
+    real_test::operand_source source(3);
+    for (int e = 1; e <= 255; ++e) {
+        Real6 x = source.with_exponent(e);
+        x.bytes[5] &= 0x7F;
+        // The root's power of two is half of x's, give or take one.
+        const int twice_root_power = 2 * (real_sqrt(x).bytes[0] - 129), power = e - 129;
+        EXPECT_LE(std::abs(twice_root_power - power), 2) << e;
+    }
+}
+
+TEST(RealCos, GivesTheListedValues) {
+    struct row {
+        Real6 x;
+        const char* expected;
+        const char* why;
+    };
+    const row rows[] = {
+        {zero, "80 FA FF FF FF 7F", "just below 1"},
+        {half_pi, "00 00 00 00 00 00", "half pi"},
+        {minus_half_pi, "00 00 00 00 00 00", "minus half pi"},
+        {pi, "80 F9 FF FF FF FF", "pi"},
+        {real_from_integer(1), "80 A8 7D 40 51 0A", "1"},
+        {real_from_integer(-1), "80 A6 7D 40 51 0A", "-1: not symmetric"},
+        {real_from_integer(100), "80 26 FB ED C0 5C", "100"},
+        {real_from_integer(-100), "80 89 FB ED C0 5C", "-100"},
+        {real_test::nearest({false, real_test::wide(10000000000000u), 0}, real_test::underflow_check::after_rounding).value,
+         "00 00 00 00 00 00", "10^13: no fraction of a turn left"},
+    };
+    for (const row& r : rows) EXPECT_EQ(real_cos(r.x), bytes(r.expected)) << r.why;
+}
+
+TEST(RealCos, LosesPrecisionForLargeArguments) {
+    // The cosine of 1000 lies near 0.5623790756, 7·10^-10 below the true 0.56237907629.
+    const auto value = real_test::exact_value(real_cos(real_from_integer(1000)));
+    const auto low = real_test::exact_value(real_test::nearest_ratio(56237907555, 100000000000));
+    const auto high = real_test::exact_value(real_test::nearest_ratio(56237907565, 100000000000));
+    EXPECT_EQ(real_test::exact_compare(low, value), std::strong_ordering::less);
+    EXPECT_EQ(real_test::exact_compare(value, high), std::strong_ordering::less);
+}
+
+TEST(RealSin, GivesTheListedValues) {
+    EXPECT_EQ(real_sin(real_from_integer(1)), bytes("80 48 78 A4 6A 57"));
+    EXPECT_EQ(real_sin(pi), zero);
+    EXPECT_EQ(real_sin(zero), zero);
+    // The series would not change anything below 2^-20; the argument comes back as it is.
+    for (const char* x : {"6B FF FF FF FF 7F", "6B 12 34 56 78 9A", "01 00 00 00 00 80", "00 12 34 56 78 9A"}) {
+        EXPECT_EQ(real_sin(bytes(x)), bytes(x)) << x;
+    }
+}
+
+}  // namespace
