@@ -1,0 +1,205 @@
+#include "pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace test_support {
+
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+
+namespace {
+
+milliseconds until(std::chrono::steady_clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left > 0ms ? left : 0ms;
+}
+
+}  // namespace
+
+std::string escaped(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) {
+        auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\\': out += "\\\\"; break;
+            case '"': out += "\\\""; break;
+            default:
+                if (byte >= 0x20 && byte < 0x7F) {
+                    out += c;
+                } else {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+                    out += hex;
+                }
+        }
+    }
+    return out;
+}
+
+pty_session::pty_session(const std::string& program, const std::string& stdout_file)
+    : start_(std::chrono::steady_clock::now()) {
+    // Everything the child needs is made before the fork: between fork and exec it may
+    // only make async-signal-safe calls.
+    std::vector<char> path(program.begin(), program.end());
+    path.push_back('\0');
+    char* argv[] = {path.data(), nullptr};
+    const char* out_file = stdout_file.empty() ? nullptr : stdout_file.c_str();
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 80;
+
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::system_error(errno, std::generic_category(), "forkpty");
+    if (pid_ == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGINT, SIG_DFL);
+        if (out_file != nullptr) {
+            int fd = open(out_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, 1) < 0) _exit(127);
+            close(fd);
+        }
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    // A later session's child must not hold this terminal open.
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+}
+
+pty_session::~pty_session() {
+    if (running_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+}
+
+milliseconds pty_session::elapsed() const {
+    return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start_);
+}
+
+void pty_session::send(std::string_view keys) {
+    sent_.push_back("at " + std::to_string(elapsed().count()) + " ms: \"" + escaped(keys) + "\"");
+    while (!keys.empty()) {
+        ssize_t n = write(master_, keys.data(), keys.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::system_error(errno, std::generic_category(), "write to terminal");
+        keys.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+bool pty_session::receive(milliseconds wait) {
+    pollfd p{master_, POLLIN, 0};
+    int ready = poll(&p, 1, static_cast<int>(wait.count()));
+    if (ready <= 0) return true;
+    char buffer[4096];
+    ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n > 0) {
+        output_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+    // Once the program and everything it started have closed the terminal, the master
+    // reads EIO.
+    return n < 0 && errno == EINTR;
+}
+
+std::string pty_session::log() const {
+    std::string text = "after " + std::to_string(elapsed().count()) + " ms, received " +
+                       std::to_string(output_.size()) + " bytes: \"" + escaped(output_) + "\"\n";
+    text += sent_.empty() ? "sent nothing\n" : "sent:\n";
+    for (const auto& line : sent_) text += "  " + line + "\n";
+    return text;
+}
+
+testing::AssertionResult pty_session::expect(std::string_view text, milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        auto found = output_.find(text, matched_);
+        if (found != std::string::npos) {
+            matched_ = found + text.size();
+            return testing::AssertionSuccess();
+        }
+        bool open = receive(std::min(until(deadline), milliseconds{50}));
+        if (!open || until(deadline) == 0ms) {
+            return testing::AssertionFailure()
+                   << "expected \"" << escaped(text) << "\" after byte " << matched_ << "; "
+                   << (open ? "timed out" : "the terminal closed") << "\n" << log();
+        }
+    }
+}
+
+bool pty_session::blocked_in_input_read() const {
+    std::string base = "/proc/" + std::to_string(pid_) + "/";
+    std::ifstream stat_file(base + "stat");
+    std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+    // The state follows the command name, which is in parentheses and may hold anything.
+    auto name_end = stat.rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= stat.size() || stat[name_end + 2] != 'S')
+        return false;
+    // "<syscall number> <first argument in hex> ...", or "running".
+    std::ifstream syscall_file(base + "syscall");
+    long number = -1;
+    unsigned long fd = ~0UL;
+    syscall_file >> number >> std::hex >> fd;
+    return syscall_file && number == SYS_read && fd == 0;
+}
+
+testing::AssertionResult pty_session::waits_for_input(milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!blocked_in_input_read()) {
+        if (!running_ || !receive(1ms) || until(deadline) == 0ms) {
+            return testing::AssertionFailure()
+                   << "the program did not wait for input\n" << log();
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult pty_session::exits_with(int code, milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool killed = false;
+    while (running_) {
+        pid_t done = waitpid(pid_, &status_, WNOHANG);
+        if (done == pid_) {
+            running_ = false;
+        } else if (until(deadline) == 0ms) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status_, 0);
+            running_ = false;
+            killed = true;
+        } else {
+            receive(10ms);
+        }
+    }
+    while (receive(std::min(until(deadline + 1s), milliseconds{100})) && until(deadline + 1s) > 0ms) {
+    }
+    if (killed) return testing::AssertionFailure() << "the program did not end; killed it\n" << log();
+    if (!WIFEXITED(status_)) {
+        return testing::AssertionFailure()
+               << "the program ended by signal " << WTERMSIG(status_) << "\n" << log();
+    }
+    if (WEXITSTATUS(status_) != code) {
+        return testing::AssertionFailure()
+               << "exit code " << WEXITSTATUS(status_) << ", expected " << code << "\n" << log();
+    }
+    return testing::AssertionSuccess();
+}
+
+}  // namespace test_support

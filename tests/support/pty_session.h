@@ -1,0 +1,74 @@
+// A program started on a pseudo-terminal of its own, driven the way a user at a terminal
+// drives it: keys go in, the screen's bytes come out.
+//
+// The terminal has the line discipline's defaults (canonical input, echo, ICRNL, ONLCR,
+// ISIG), so typed text is echoed, the Enter key (CR) reaches the program as LF, every LF
+// the program writes arrives as CR LF, Ctrl-C raises SIGINT and Ctrl-D ends the input.
+// Every wait has a timeout; on failure the result carries the bytes received so far,
+// escaped, and what was sent when.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace test_support {
+
+class pty_session {
+public:
+    static constexpr std::string_view ctrl_c = "\x03";
+    static constexpr std::string_view ctrl_d = "\x04";
+    static constexpr std::chrono::milliseconds default_timeout{5000};
+
+    // Starts `program` (no arguments) on a new 80x24 terminal: standard input, output and
+    // error are the terminal, except that a non-empty `stdout_file` is created (or
+    // truncated) and made standard output instead.
+    explicit pty_session(const std::string& program, const std::string& stdout_file = {});
+    ~pty_session();  // a program still running is killed
+    pty_session(const pty_session&) = delete;
+    pty_session& operator=(const pty_session&) = delete;
+
+    void send(std::string_view keys);
+
+    // Waits until `text` arrives after the end of the previous match, and moves past it.
+    testing::AssertionResult expect(std::string_view text,
+                                    std::chrono::milliseconds timeout = default_timeout);
+
+    // Waits until the program sleeps in a read of its standard input: it asks for input
+    // and has none. Checked in /proc, so no guess at how long the program needs.
+    testing::AssertionResult waits_for_input(std::chrono::milliseconds timeout = default_timeout);
+
+    // Waits for the program to end (killing it on timeout) and collects the screen's last
+    // bytes; succeeds when it exited normally with `code`.
+    testing::AssertionResult exits_with(int code, std::chrono::milliseconds timeout = default_timeout);
+
+    // Every byte the terminal showed so far, echo included.
+    const std::string& output() const { return output_; }
+
+private:
+    // Reads what the terminal has within `wait`; false once the terminal is closed.
+    bool receive(std::chrono::milliseconds wait);
+    bool blocked_in_input_read() const;
+    std::string log() const;
+    std::chrono::milliseconds elapsed() const;
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool running_ = true;
+    int status_ = 0;
+    std::string output_;
+    std::size_t matched_ = 0;
+    std::vector<std::string> sent_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// The bytes with \r, \n, \t, \\ and \" escaped and every other byte outside printable
+// ASCII as \xHH.
+std::string escaped(std::string_view bytes);
+
+}  // namespace test_support
