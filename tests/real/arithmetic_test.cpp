@@ -161,8 +161,11 @@ TEST(RealRound, GoesHalvesAwayFromZero) {
         {zero, 0, "zero"},
     };
     for (const integer_row& r : rows) {
-        EXPECT_EQ(real_round(r.x), r.expected) << r.why;
-        EXPECT_EQ(real_round_outcome(r.x).error, 0) << r.why;
+        const real_integer_outcome outcome = real_round_outcome(r.x);
+        EXPECT_EQ(outcome.error, 0) << r.why;
+        if (outcome.error == 0) {
+            EXPECT_EQ(real_round(r.x), r.expected) << r.why;
+        }
     }
 }
 
@@ -175,8 +178,11 @@ TEST(RealTrunc, DropsTheFraction) {
         {nearest_ratio(1, 2), 0, "0.5"},
     };
     for (const integer_row& r : rows) {
-        EXPECT_EQ(real_trunc(r.x), r.expected) << r.why;
-        EXPECT_EQ(real_trunc_outcome(r.x).error, 0) << r.why;
+        const real_integer_outcome outcome = real_trunc_outcome(r.x);
+        EXPECT_EQ(outcome.error, 0) << r.why;
+        if (outcome.error == 0) {
+            EXPECT_EQ(real_trunc(r.x), r.expected) << r.why;
+        }
     }
 }
 

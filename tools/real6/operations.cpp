@@ -1,0 +1,100 @@
+#include "operations.h"
+
+#include "console/real_functions.h"
+#include "operands.h"
+
+namespace real6_tool {
+
+namespace {
+
+using console::Real6;
+
+void put_outcome(console::real_outcome outcome, answer& out) {
+    if (outcome.error != 0) {
+        out.put_error(outcome.error);
+    } else {
+        out.put_real(outcome.value);
+    }
+}
+
+void put_outcome(console::real_integer_outcome outcome, answer& out) {
+    if (outcome.error != 0) {
+        out.put_error(outcome.error);
+    } else {
+        out.put_integer(outcome.value);
+    }
+}
+
+// The operations answer as the checked forms would: through the outcomes those are built on.
+template <auto operation>
+void binary(std::span<const std::string_view> operands, answer& out) {
+    Real6 x, y;
+    if (read_real(operands[0], x, out) && read_real(operands[1], y, out)) put_outcome(operation(x, y), out);
+}
+
+template <auto operation>
+void unary(std::span<const std::string_view> operands, answer& out) {
+    Real6 x;
+    if (read_real(operands[0], x, out)) put_outcome(operation(x), out);
+}
+
+// Those that cannot fail.
+template <Real6 (*operation)(Real6)>
+void unary_total(std::span<const std::string_view> operands, answer& out) {
+    Real6 x;
+    if (read_real(operands[0], x, out)) out.put_real(operation(x));
+}
+
+console::real_outcome square(Real6 x) { return console::real_mul_outcome(x, x); }
+
+void compare(std::span<const std::string_view> operands, answer& out) {
+    Real6 x, y;
+    if (!read_real(operands[0], x, out) || !read_real(operands[1], y, out)) return;
+    const console::real_order order = console::real_compare(x, y);
+    out.put(order == console::real_order::less ? "-1" : order == console::real_order::equal ? "0" : "1");
+}
+
+void from_int(std::span<const std::string_view> operands, answer& out) {
+    std::int32_t n;
+    if (read_int32(operands[0], n, out)) out.put_real(console::real_from_integer(n));
+}
+
+constexpr operation table[] = {
+    {"add", 2, binary<console::real_add_outcome>},
+    {"sub", 2, binary<console::real_sub_outcome>},
+    {"mul", 2, binary<console::real_mul_outcome>},
+    {"div", 2, binary<console::real_div_outcome>},
+    {"sqr", 1, unary<square>},
+    {"int", 1, unary_total<console::real_int>},
+    {"frac", 1, unary_total<console::real_frac>},
+    {"sqrt", 1, unary<console::real_sqrt_outcome>},
+    {"sin", 1, unary_total<console::real_sin>},
+    {"cos", 1, unary_total<console::real_cos>},
+    {"cmp", 2, compare},
+    {"trunc", 1, unary<console::real_trunc_outcome>},
+    {"round", 1, unary<console::real_round_outcome>},
+    {"from_int", 1, from_int},
+};
+
+}  // namespace
+
+std::span<const operation> operations() { return table; }
+
+void run_line(std::span<const std::string_view> tokens, answer& out) {
+    for (const operation& op : operations()) {
+        if (op.name != tokens[0]) continue;
+        const std::size_t given = tokens.size() - 1;
+        if (given != op.operand_count) {
+            out.put_bad("", op.name, " takes ");
+            out.put_integer(static_cast<std::int64_t>(op.operand_count));
+            out.put(op.operand_count == 1 ? " operand, not " : " operands, not ");
+            out.put_integer(static_cast<std::int64_t>(given));
+            return;
+        }
+        op.run(tokens.subspan(1), out);
+        return;
+    }
+    out.put_bad("unknown operation ", tokens[0]);
+}
+
+}  // namespace real6_tool
