@@ -15,15 +15,9 @@ using namespace real_text_test;
 constexpr Real6 largest{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}};
 constexpr Real6 smallest{{0x01, 0x00, 0x00, 0x00, 0x00, 0x00}};
 
-wide power_of_ten(int n) {
-    wide p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
-    return p;
-}
-
 TEST(ExactReals, AgreeWithIntegerConversion) {
     for (std::int32_t n : {1, -1, 10, 32767, -32768, 2147483647, -2147483647 - 1}) {
-        EXPECT_EQ(bytes_hex(integer(n)), bytes_hex(real_from_integer(n))) << n;
+        EXPECT_EQ(integer(n), real_from_integer(n)) << n;
     }
 }
 
@@ -46,9 +40,9 @@ TEST(TimesTen, Table) {
     };
     for (const auto& c : cases) {
         real_flagged r = times_ten(c.x);
-        EXPECT_EQ(r.overflow, c.expected.overflow) << bytes_hex(c.x) << ": " << c.why;
+        EXPECT_EQ(r.overflow, c.expected.overflow) << testing::PrintToString(c.x) << ": " << c.why;
         if (!c.expected.overflow) {
-            EXPECT_EQ(bytes_hex(r.value), bytes_hex(c.expected.value)) << c.why;
+            EXPECT_EQ(r.value, c.expected.value) << c.why;
         }
     }
 }
@@ -60,26 +54,21 @@ TEST(TimesTenProperty, SameAsTheCoreMultiplicationByTen) {
     const Real6 ten = integer(10);
     const long iterations = property_iterations();
     for (long i = 0; i < iterations; ++i) {
-        Real6 x;
-        std::uint64_t bits = random();
-        for (auto& byte : x.bytes) {
-            byte = static_cast<std::uint8_t>(bits);
-            bits >>= 8;
-        }
+        Real6 x = random_real(random);
         x.bytes[5] &= 0x7F;
         if (x.bytes[0] == 0) x = Real6{};
         real_flagged ours = times_ten(x);
         real_flagged product = real_mul_core(x, ten);
-        ASSERT_EQ(ours.overflow, product.overflow) << bytes_hex(x);
+        ASSERT_EQ(ours.overflow, product.overflow) << testing::PrintToString(x);
         if (!ours.overflow) {
-            ASSERT_EQ(bytes_hex(ours.value), bytes_hex(product.value)) << bytes_hex(x);
+            ASSERT_EQ(ours.value, product.value) << testing::PrintToString(x);
         }
     }
 }
 
 TEST(Pow10Table, EachEntryIsTheNearestToItsPower) {
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(bytes_hex(pow10_table[i]), bytes_hex(nearest_real(power_of_ten(4 * i)))) << "10^" << 4 * i;
+        EXPECT_EQ(pow10_table[i], nearest_real(power_of_ten(4 * i))) << "10^" << 4 * i;
     }
 }
 
@@ -103,9 +92,9 @@ TEST(ScalePow10, Table) {
     };
     for (const auto& c : cases) {
         real_flagged r = scale_pow10(c.x, c.m);
-        EXPECT_EQ(r.overflow, c.expected.overflow) << bytes_hex(c.x) << " m " << c.m << ": " << c.why;
+        EXPECT_EQ(r.overflow, c.expected.overflow) << testing::PrintToString(c.x) << " m " << c.m << ": " << c.why;
         if (!c.expected.overflow) {
-            EXPECT_EQ(bytes_hex(r.value), bytes_hex(c.expected.value)) << c.why;
+            EXPECT_EQ(r.value, c.expected.value) << c.why;
         }
     }
 }

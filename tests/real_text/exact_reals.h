@@ -1,6 +1,6 @@
-// Expected values built without the conversions under test: Real6 bytes assembled from
-// exact integers, correctly rounded quotients and square roots, and the helpers that
-// turn streams and Real6 values into strings for the tables.
+// Expected values built without the conversions under test, on the exact reference of
+// the arithmetic's tests: the nearest Real6 to an integer, a quotient or a square root;
+// and the helpers the tables and properties share.
 #pragma once
 
 #include <console/real6.h>
@@ -8,35 +8,22 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <string>
+
+#include "exact.h"
+#include "real_print.h"
 
 namespace real_text_test {
 
-__extension__ typedef unsigned __int128 wide;  // -Wpedantic knows no 128-bit type
+using real_test::uint128;
 
-// The Real6 nearest to a positive integer (halves cannot arise for the integers used
-// here, but would go up), or zero for 0.
-inline console::Real6 nearest_real(wide n) {
-    console::Real6 r{};
-    if (n == 0) return r;
-    int bits = 0;
-    for (wide t = n; t != 0; t >>= 1) ++bits;
-    std::uint64_t significand;
-    if (bits <= 40) {
-        significand = static_cast<std::uint64_t>(n) << (40 - bits);
-    } else {
-        wide unit = wide{1} << (bits - 40);
-        significand = static_cast<std::uint64_t>(n / unit);
-        if (n % unit >= unit / 2) ++significand;
-        if (significand >> 40) {
-            significand >>= 1;
-            ++bits;
-        }
-    }
-    r.bytes[0] = static_cast<std::uint8_t>(128 + bits);
-    for (int i = 1; i <= 5; ++i) r.bytes[i] = static_cast<std::uint8_t>(significand >> (8 * (i - 1)));
-    r.bytes[5] &= 0x7F;  // the leading 1 is implied
-    return r;
+// The Real6 nearest to a non-negative integer below 2^128.
+inline console::Real6 nearest_real(uint128 n) {
+    if (n == 0) return console::Real6{};
+    return real_test::nearest(real_test::exact{false, real_test::wide(n), 0},
+                              real_test::underflow_check::after_rounding)
+        .value;
 }
 
 inline console::Real6 negated(console::Real6 x) {
@@ -45,42 +32,45 @@ inline console::Real6 negated(console::Real6 x) {
 }
 
 inline console::Real6 integer(std::int64_t n) {
-    console::Real6 r = nearest_real(static_cast<wide>(n < 0 ? -n : n));
+    console::Real6 r = nearest_real(static_cast<uint128>(n < 0 ? -n : n));
     return n < 0 ? negated(r) : r;
 }
 
-// p / q, correctly rounded by the core division.
-inline console::Real6 ratio(std::int64_t p, std::int64_t q) {
-    return console::real_div_core(integer(p), integer(q)).value;
+inline console::Real6 ratio(std::int64_t p, std::int64_t q) { return real_test::nearest_ratio(p, q); }
+
+inline uint128 power_of_ten(int n) {
+    uint128 p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
 }
 
 // The Real6 nearest to the square root of n (1 ≤ n < 2^40).
 inline console::Real6 nearest_sqrt(std::uint64_t n) {
     int root_bits = 0;
     while ((std::uint64_t{1} << (2 * root_bits)) <= n) ++root_bits;
-    // sqrt(n) lies in [2^(root_bits − 1), 2^root_bits): the significand is sqrt(n × 4^s)
-    // with s = 40 − root_bits, rounded.
-    wide scaled = static_cast<wide>(n) << (2 * (40 - root_bits));
-    wide root = 0;
+    // sqrt(n) lies in [2^(root_bits − 1), 2^root_bits): the significand is the root of
+    // n × 4^(40 − root_bits), rounded; (r + 1/2)^2 = r^2 + r + 1/4 decides the rounding.
+    uint128 scaled = static_cast<uint128>(n) << (2 * (40 - root_bits));
+    uint128 root = 0;
     for (int bit = 63; bit >= 0; --bit) {
-        wide trial = root | (wide{1} << bit);
+        uint128 trial = root | (uint128{1} << bit);
         if (trial * trial <= scaled) root = trial;
     }
-    if (scaled - root * root > root) ++root;  // above (root + 1/2)^2
+    if (scaled - root * root > root) ++root;
     console::Real6 r = nearest_real(root);  // root × 2^(root_bits − 40) is the value
     r.bytes[0] = static_cast<std::uint8_t>(r.bytes[0] + root_bits - 40);
     return r;
 }
 
-inline std::string bytes_hex(console::Real6 x) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (int i = 0; i < 6; ++i) {
-        if (i != 0) out += ' ';
-        out += digits[x.bytes[i] >> 4];
-        out += digits[x.bytes[i] & 15];
+// Any six bytes: every exponent byte, sign and fraction, zeros of any sign included.
+inline console::Real6 random_real(std::mt19937_64& random) {
+    console::Real6 x;
+    std::uint64_t bits = random();
+    for (auto& byte : x.bytes) {
+        byte = static_cast<std::uint8_t>(bits);
+        bits >>= 8;
     }
-    return out;
+    return x;
 }
 
 inline std::string text_of(console::Real6 value, std::int16_t spec) {

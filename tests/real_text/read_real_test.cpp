@@ -92,10 +92,10 @@ TEST(ReadReal, TokensThatAreNumbers) {
         text_conversion t = convert(c.token);
         EXPECT_FALSE(t.failed) << c.token;
         EXPECT_EQ(t.left_over, 0) << c.token;
-        EXPECT_EQ(bytes_hex(t.value), bytes_hex(c.expected)) << c.token << ": " << c.why;
+        EXPECT_EQ(t.value, c.expected) << c.token << ": " << c.why;
         read_result r = read_from(c.token + "\r\n");
         EXPECT_EQ(r.error, 0) << c.token;
-        EXPECT_EQ(bytes_hex(r.value), bytes_hex(c.expected)) << c.token;
+        EXPECT_EQ(r.value, c.expected) << c.token;
         EXPECT_EQ(r.left, "\r\n") << c.token;
     }
 }
@@ -108,11 +108,10 @@ TEST(ReadReal, TokensAtTheEdgesOfTheRange) {
 
     // 10^38 scaled once: 10^36 rounded once, then two times_ten steps, land on the
     // nearest Real6.
-    wide ten_to_38 = 1;
-    for (int i = 0; i < 38; ++i) ten_to_38 *= 10;
+    const uint128 ten_to_38 = power_of_ten(38);
     text_conversion scaled = convert("1E38");
     ASSERT_FALSE(scaled.failed);
-    EXPECT_EQ(bytes_hex(scaled.value), bytes_hex(nearest_real(ten_to_38)));
+    EXPECT_EQ(scaled.value, nearest_real(ten_to_38));
     EXPECT_EQ(text_of(scaled.value, -11), " 1.0000000000E+38");
 
     // Built digit by digit, 10^38 goes through up to 21 roundings (from 10^18 on, 5^n has more
@@ -120,7 +119,7 @@ TEST(ReadReal, TokensAtTheEdgesOfTheRange) {
     const std::string ones_and_zeros = "1" + std::string(38, '0');
     text_conversion built = convert(ones_and_zeros);
     ASSERT_FALSE(built.failed);
-    EXPECT_EQ(bytes_hex(built.value), bytes_hex(digit_by_digit(ones_and_zeros, 0).value));
+    EXPECT_EQ(built.value, digit_by_digit(ones_and_zeros, 0).value);
     EXPECT_EQ(text_of(built.value, -11), " 1.0000000000E+38");
     Real6 nearest = nearest_real(ten_to_38);
     ASSERT_EQ(built.value.bytes[0], nearest.bytes[0]);
@@ -167,7 +166,7 @@ TEST(ReadReal, TokensThatFail) {
     for (const auto& c : cases) {
         read_result r = read_from(c.token + " 9\r\n");
         EXPECT_EQ(r.error, 106) << c.token << ": " << c.why;
-        EXPECT_EQ(bytes_hex(r.value), bytes_hex(Real6{})) << c.token;
+        EXPECT_EQ(r.value, Real6{}) << c.token;
         EXPECT_EQ(r.left, " 9\r\n") << c.token << ": the token is consumed, nothing more";
     }
 }
@@ -189,7 +188,7 @@ TEST(TextToReal, CharactersLeftOver) {
         text_conversion t = convert(c.text);
         EXPECT_FALSE(t.failed) << c.text;
         EXPECT_EQ(t.left_over, c.left_over) << c.text;
-        EXPECT_EQ(bytes_hex(t.value), bytes_hex(c.value)) << c.text;
+        EXPECT_EQ(t.value, c.value) << c.text;
     }
     EXPECT_TRUE(text_to_real(nullptr, 0).failed);
 }
@@ -267,7 +266,7 @@ TEST(ReadRealProperty, TypedIntegersBelowTwoToTheFortyAreExact) {
         text_conversion t = convert(token);
         ASSERT_FALSE(t.failed) << token;
         ASSERT_EQ(t.left_over, 0) << token;
-        ASSERT_EQ(bytes_hex(t.value), bytes_hex(integer(sign == 1 ? -magnitude : magnitude))) << token;
+        ASSERT_EQ(t.value, integer(sign == 1 ? -magnitude : magnitude)) << token;
     }
 }
 
@@ -278,12 +277,7 @@ TEST(ReadRealProperty, EveryDefaultFormIsSeventeenCharactersAndReadsBack) {
     std::mt19937_64 random(17);
     const long iterations = property_iterations();
     for (long i = 0; i < iterations; ++i) {
-        Real6 x;
-        std::uint64_t bits = random();
-        for (auto& byte : x.bytes) {
-            byte = static_cast<std::uint8_t>(bits);
-            bits >>= 8;
-        }
+        Real6 x = random_real(random);
         std::string text;
         {
             fake_output out;
@@ -291,9 +285,9 @@ TEST(ReadRealProperty, EveryDefaultFormIsSeventeenCharactersAndReadsBack) {
             fake_output::hand_over(out.stream);
             text = out.received;
         }
-        ASSERT_EQ(text.size(), 17u) << bytes_hex(x);
+        ASSERT_EQ(text.size(), 17u) << testing::PrintToString(x);
         read_result r = read_from(text + "\r\n");
-        ASSERT_EQ(r.error, 0) << bytes_hex(x) << " as " << text;
+        ASSERT_EQ(r.error, 0) << testing::PrintToString(x) << " as " << text;
         ASSERT_EQ(r.left, "\r\n") << text;
     }
 }
@@ -311,7 +305,7 @@ TEST(TextToRealProperty, ExactStretchChangesNoBit) {
         text_conversion t = convert(token);
         text_conversion expected = digit_by_digit(digits, fraction_digits);
         ASSERT_EQ(t.failed, expected.failed) << token;
-        ASSERT_EQ(bytes_hex(t.value), bytes_hex(expected.value)) << token;
+        ASSERT_EQ(t.value, expected.value) << token;
     }
 }
 

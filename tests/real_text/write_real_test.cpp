@@ -37,7 +37,7 @@ struct write_case {
 void check_cases(const write_case* first, const write_case* last) {
     for (const write_case* c = first; c != last; ++c) {
         EXPECT_EQ(written(c->value, c->width, c->decimals), c->expected)
-            << bytes_hex(c->value) << " width " << c->width << " decimals " << c->decimals << ": " << c->why;
+            << testing::PrintToString(c->value) << " width " << c->width << " decimals " << c->decimals << ": " << c->why;
     }
 }
 
@@ -86,7 +86,7 @@ TEST(WriteReal, OtherWidthsAndTheFixedForm) {
         {ratio(996, 100), 0, 1, "10.0", ""},
         {ratio(1, 10000), 0, 2, "0.00", "fewer than no digits to keep: the string is cut, no rounding"},
         {ratio(5, 1000), 0, 2, "0.01", "leading zeros behind the point, then the rounded digit"},
-        {nearest_real(wide{1000000000000000} * 1000000000000000), 0, 2,
+        {nearest_real(uint128{1000000000000000} * 1000000000000000), 0, 2,
          "1000000000000000000000000000000.00", "digits behind the eleventh significant one print as 0"},
         {ratio(123456, 1000), 10, 1, "     123.5", "right-aligned in the field"},
         {Real6{}, 0, 3, "0.000", ""},
@@ -134,10 +134,10 @@ TEST(RealToDigits, EveryExponentByteScalesIntoOneToTen) {
             std::uint8_t rest = top == 0 ? 0 : 0xFF;
             Real6 x{{static_cast<std::uint8_t>(e), rest, rest, rest, rest, top}};
             real_digits d = real_to_digits(x);
-            EXPECT_NE(d.digits[0], '0') << bytes_hex(x);
+            EXPECT_NE(d.digits[0], '0') << testing::PrintToString(x);
             for (int i = 0; i < real_digit_count; ++i) {
-                EXPECT_GE(d.digits[i], '0') << bytes_hex(x);
-                EXPECT_LE(d.digits[i], '9') << bytes_hex(x);
+                EXPECT_GE(d.digits[i], '0') << testing::PrintToString(x);
+                EXPECT_LE(d.digits[i], '9') << testing::PrintToString(x);
             }
             EXPECT_EQ(d.digits[real_digit_count], 0);
             EXPECT_GE(d.exponent, -39);

@@ -1,48 +1,42 @@
-// The fields of a Real6 as the conversions take it apart and put it together: exponent
-// byte, sign bit and the 40-bit significand with its leading 1 made explicit.
+// A Real6 moved in and out of one 64-bit word (byte 0 lowest) with a single copy, and
+// taken apart and put together there. A Real6 that is built byte by byte and then
+// passed on in a register stalls the load that follows; the conversions chain enough
+// steps for that to double their time.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "console/real6.h"
 
-namespace console::detail {
+namespace console::real_text_internal {
 
-inline constexpr std::uint64_t significand_top = std::uint64_t{1} << 39;
+static_assert(std::endian::native == std::endian::little, "byte 0 of a Real6 is the word's low byte");
 
-constexpr std::uint8_t exponent_byte(Real6 x) { return x.bytes[0]; }
+inline constexpr std::uint64_t implied_one = std::uint64_t{1} << 39;
+inline constexpr std::uint64_t sign_flag = std::uint64_t{1} << 47;
 
-constexpr bool sign_bit(Real6 x) { return (x.bytes[5] & 0x80) != 0; }
-
-// 2^39 + f: meaningful only when the exponent byte is not 0.
-constexpr std::uint64_t significand(Real6 x) {
-    std::uint64_t fraction = 0;
-    for (int i = 5; i >= 1; --i) fraction = fraction << 8 | x.bytes[i];
-    return significand_top | (fraction & (significand_top - 1));
+inline std::uint64_t word_of(Real6 x) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, x.bytes, sizeof x.bytes);
+    return word;
 }
 
-// significand must lie in [2^39, 2^40); its leading 1 is not stored.
-constexpr Real6 make_real(bool negative, std::uint8_t exponent, std::uint64_t significand) {
-    Real6 r{};
-    r.bytes[0] = exponent;
-    for (int i = 1; i <= 5; ++i) {
-        r.bytes[i] = static_cast<std::uint8_t>(significand);
-        significand >>= 8;
-    }
-    r.bytes[5] = static_cast<std::uint8_t>((r.bytes[5] & 0x7F) | (negative ? 0x80 : 0));
-    return r;
-}
-
-constexpr Real6 magnitude(Real6 x) {
-    x.bytes[5] &= 0x7F;
+inline Real6 real_of_word(std::uint64_t word) {
+    Real6 x;
+    std::memcpy(x.bytes, &word, sizeof x.bytes);
     return x;
 }
 
-// An integer below 2^40 as the Real6 equal to it.
-constexpr Real6 real_from_small_integer(std::uint64_t n) {
-    if (n == 0) return Real6{};
-    int bits = 64 - __builtin_clzll(n);
-    return make_real(false, static_cast<std::uint8_t>(128 + bits), n << (40 - bits));
+inline int exponent_of(std::uint64_t word) { return static_cast<int>(word & 0xFF); }
+
+// M = 2^39 + f, meaningful when the exponent byte is not 0.
+inline std::uint64_t significand_of(std::uint64_t word) { return implied_one | (word >> 8 & (implied_one - 1)); }
+
+// exponent 1 to 255; significand 2^39 to 2^40 − 1, its leading 1 not stored.
+inline std::uint64_t fields_word(bool negative, int exponent, std::uint64_t significand) {
+    return (negative ? sign_flag : 0) | (significand & (implied_one - 1)) << 8 | static_cast<std::uint64_t>(exponent);
 }
 
-}  // namespace console::detail
+}  // namespace console::real_text_internal

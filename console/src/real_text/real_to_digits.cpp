@@ -1,32 +1,32 @@
 // real_to_digits: a value as 12 truncated decimal digits and a decimal exponent, from
 // one scaling into [1, 10) and the digits of a 48-bit fixed-point number.
-#include "console/real_text.h"
-#include "real_text/real_fields.h"
+#include "real_text/decimal_steps.h"
 
 namespace console {
 
 real_digits real_to_digits(Real6 value) {
+    using namespace real_text_internal;
     real_digits result{};
-    std::uint8_t exponent = detail::exponent_byte(value);
-    if (exponent == 0) {
+    const std::uint64_t word = word_of(value);
+    if (exponent_of(word) == 0) {
         for (int i = 0; i < real_digit_count; ++i) result.digits[i] = '0';
         return result;
     }
     // 77/256 stands for log10 2. The shift rounds down, also for negative numerators
     // (arithmetic shift, as C++20 defines it), so byte 1 gives -39, the one estimate
     // beyond the table's reach; -38 leaves v in [0.1, 1) there.
-    int k = ((exponent - 128) * 77 + 5) >> 8;
+    int k = ((exponent_of(word) - 128) * 77 + 5) >> 8;
     if (k == -39) k = -38;
     // With this estimate no failure is possible: v lies between 0.1 and 10.
-    Real6 v = scale_pow10(detail::magnitude(value), static_cast<std::int16_t>(-k)).value;
-    if (detail::exponent_byte(v) < 129) {
-        v = times_ten(v).value;
+    std::uint64_t v = word_of(scale_pow10_step(real_of_word(word & ~sign_flag), -k).value);
+    if (exponent_of(v) < 129) {
+        v = times_ten_word(v).word;
         --k;
     }
     // 1 ≤ v < 10, exponent byte 129 to 132: F = v × 2^44 exactly, since the working
     // significand's 8 guard bits are zero and at most 3 of them are shifted out.
     constexpr std::uint64_t unit = std::uint64_t{1} << 44;
-    std::uint64_t fixed = (detail::significand(v) << 8) >> (132 - detail::exponent_byte(v));
+    std::uint64_t fixed = (significand_of(v) << 8) >> (132 - exponent_of(v));
     for (int i = 0; i < real_digit_count; ++i) {
         result.digits[i] = static_cast<std::uint8_t>('0' + (fixed >> 44));
         // Below 2^44 × 10 < 2^48: exact in 64 bits.

@@ -1,7 +1,6 @@
 // real_to_text: a value as characters, in the exponent form (spec < 0, -spec significant
 // digits) or the fixed form (spec ≥ 0 decimals), rounded half up on its 12-digit string.
 #include "console/real_text.h"
-#include "real_text/real_fields.h"
 
 namespace console {
 
@@ -81,7 +80,7 @@ std::uint8_t real_to_text(Real6 value, std::int16_t spec, std::uint8_t (&text)[r
     int s = spec < -11 ? -11 : spec > 11 ? 11 : spec;
     // The sign is the value's own, not that of the rounded digits: -0.004 to two
     // decimals is -0.00.
-    bool negative = detail::sign_bit(value);
+    bool negative = (value.bytes[5] & 0x80) != 0;
     digit_string digits{real_to_digits(value), real_digit_count};
     int keep = s < 0 ? -s : s + digits.d.exponent + 1;
     if (keep < 0) {

@@ -1,47 +1,64 @@
 // text_to_real: characters to a Real6. The digits enter one at a time (v × 10 + digit,
 // rounded at every step) and the value is scaled once by 10^(exponent − fraction digits).
+#include <bit>
+
 #include "console/number_input.h"
-#include "console/real_text.h"
-#include "real_text/real_fields.h"
+#include "real_text/decimal_steps.h"
 
 namespace console {
 
 namespace {
 
+using namespace real_text_internal;
+
 constexpr bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+
+// An integer below 2^40 as the word of the Real6 equal to it.
+inline std::uint64_t small_integer_word(std::uint64_t n) {
+    if (n == 0) return 0;
+    const int bits = static_cast<int>(std::bit_width(n));
+    return fields_word(false, 128 + bits, n << (40 - bits));
+}
 
 // v = v × 10 + digit for each digit in turn. While the digits so far form an integer
 // below 2^40 every such step is exact, so that stretch is done in a plain integer; the
 // first digit that would leave it continues with times_ten and the core addition.
 struct digit_accumulator {
-    std::uint64_t exact = 0;
+    std::uint64_t exact = 0;    // the value while it is below 2^40
+    std::uint64_t rounded = 0;  // the value as a Real6 word from then on
     bool rounding = false;
-    Real6 value{};
     bool overflow = false;
 
     void add(std::uint8_t digit) {
         constexpr std::uint64_t exact_limit = std::uint64_t{1} << 40;
-        if (!rounding) {
-            if (exact * 10 + digit < exact_limit) {
-                exact = exact * 10 + digit;
-                return;
-            }
-            value = detail::real_from_small_integer(exact);
-            rounding = true;
+        if (!rounding && exact * 10 + digit < exact_limit) {
+            exact = exact * 10 + digit;
+        } else {
+            add_rounded(digit);
         }
-        real_flagged tenfold = times_ten(value);
-        real_flagged sum = real_add_core(tenfold.value, detail::real_from_small_integer(digit));
-        overflow = overflow || tenfold.overflow || sum.overflow;
-        value = sum.value;
     }
 
-    Real6 result() const { return rounding ? value : detail::real_from_small_integer(exact); }
+    // Out of the digit loop: most tokens never get here. The value is not zero (it
+    // reached 2^40 / 10 before), as times_ten_word needs.
+    [[gnu::noinline]] void add_rounded(std::uint8_t digit) {
+        if (!rounding) {
+            rounded = small_integer_word(exact);
+            rounding = true;
+        }
+        const word_flagged tenfold = times_ten_word(rounded);
+        const real_flagged sum =
+            real_add_core(real_of_word(tenfold.word), real_of_word(small_integer_word(digit)));
+        overflow = tenfold.overflow || sum.overflow;
+        rounded = word_of(sum.value);
+    }
+
+    Real6 result() const { return real_of_word(rounding ? rounded : small_integer_word(exact)); }
 };
 
 }  // namespace
 
 text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count) {
-    constexpr text_conversion failure{Real6{}, true, 0};
+    const text_conversion failure{Real6{}, true, 0};
     std::uint8_t i = 0;
     auto digits_from = [&](digit_accumulator& v) {
         int digits = 0;
@@ -52,7 +69,6 @@ text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count)
     };
 
     if (count == 0) return failure;
-
     bool negative = false;
     if (characters[0] == '+' || characters[0] == '-' || characters[0] == ' ') {
         negative = characters[0] == '-';
@@ -75,25 +91,24 @@ text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count)
     int exponent = 0;
     if (i < count && (characters[i] == 'E' || characters[i] == 'e')) {
         ++i;
-        integer_conversion x = integer_from_text(characters + i, static_cast<std::uint8_t>(count - i));
+        const integer_conversion x = integer_from_text(characters + i, static_cast<std::uint8_t>(count - i));
         if (x.failed || x.value < -63 || x.value > 63) return failure;
         exponent = x.value;
         i = static_cast<std::uint8_t>(count - x.left_over);
     }
 
-    // From -63 − 64 to 63: the power may need two scalings, the first by 10^-36.
+    // From -63 − 64 to 63: a power below -36 takes two scalings, the first by 10^-36.
     int m = exponent - fraction_digits;
     real_flagged scaled{v.result(), false};
     if (m < -36) {
-        scaled = scale_pow10(scaled.value, -36);
+        scaled = scale_pow10_step(scaled.value, -36);
         m += 36;
     }
-    if (!scaled.overflow) scaled = scale_pow10(scaled.value, static_cast<std::int16_t>(m));
+    if (!scaled.overflow) scaled = scale_pow10_step(scaled.value, m);
     if (scaled.overflow) return failure;
-
-    Real6 value = scaled.value;
-    if (negative && detail::exponent_byte(value) != 0) value.bytes[5] |= 0x80;
-    return {value, false, static_cast<std::uint8_t>(count - i)};
+    std::uint64_t word = word_of(scaled.value);
+    if (negative && exponent_of(word) != 0) word |= sign_flag;  // a zero stays positive
+    return {real_of_word(word), false, static_cast<std::uint8_t>(count - i)};
 }
 
 }  // namespace console
