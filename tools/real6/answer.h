@@ -22,8 +22,9 @@ public:
     bool bad() const { return bad_; }
 
 private:
-    // Long enough for any result; a reason that quotes a long token is cut short.
-    char text_[160];
+    // Long enough for any result, the longest being to_text's quoted field (a fill of up
+    // to 32767 spaces and the text); a reason that quotes a long token is cut short.
+    char text_[2 + 32767 + 64];
     std::size_t length_ = 0;
     bool bad_ = false;
 };

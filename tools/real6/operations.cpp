@@ -2,6 +2,7 @@
 
 #include "console/real_functions.h"
 #include "operands.h"
+#include "text_operations.h"
 
 namespace real6_tool {
 
@@ -74,6 +75,8 @@ constexpr operation table[] = {
     {"trunc", 1, unary<console::real_trunc_outcome>},
     {"round", 1, unary<console::real_round_outcome>},
     {"from_int", 1, from_int},
+    {"to_text", 3, to_text},
+    {"from_text", 1, from_text},
 };
 
 }  // namespace

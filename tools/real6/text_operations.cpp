@@ -1,0 +1,92 @@
+// to_text and from_text: write_real and read_real on streams of the tool's own, whose
+// operations keep the output and deliver the token.
+#include "text_operations.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/real_text.h"
+#include "console/text_stream.h"
+#include "operands.h"
+
+namespace real6_tool {
+
+namespace {
+
+// Everything write_real hands over for one value: at most a fill of 32767 spaces and
+// the 52 characters of the longest text.
+struct kept_output {
+    char bytes[32767 + console::real_text_capacity];
+    std::size_t length;
+};
+kept_output kept;
+
+std::uint16_t keep_output(console::text_stream& stream) {
+    const std::size_t n = std::min<std::size_t>(stream.buffer_pos, sizeof kept.bytes - kept.length);
+    std::memcpy(kept.bytes + kept.length, stream.buffer, n);
+    kept.length += n;
+    stream.buffer_pos = 0;
+    return 0;
+}
+
+// The token still to be delivered, at most a buffer's worth per refill.
+std::string_view pending_input;
+
+std::uint16_t deliver_input(console::text_stream& stream) {
+    const std::size_t n = std::min<std::size_t>(pending_input.size(), stream.buffer_size);
+    std::memcpy(stream.buffer, pending_input.data(), n);
+    pending_input.remove_prefix(n);
+    stream.buffer_pos = 0;
+    stream.buffer_end = static_cast<std::uint16_t>(n);
+    return 0;
+}
+
+bool read_int16(std::string_view token, std::int16_t& n, answer& out) {
+    std::int32_t value = 0;
+    if (!read_int32(token, value, out)) return false;
+    if (value < -32768 || value > 32767) {
+        out.put_bad("", token, " is not a 16-bit signed integer");
+        return false;
+    }
+    n = static_cast<std::int16_t>(value);
+    return true;
+}
+
+void prepare_tool_stream(console::text_stream& stream, std::uint16_t mode, console::stream_operation in_out) {
+    console::prepare_stream(stream);
+    stream.mode = mode;
+    stream.in_out_op = in_out;
+    console::io_result = 0;
+}
+
+}  // namespace
+
+void to_text(std::span<const std::string_view> operands, answer& out) {
+    console::Real6 x;
+    std::int16_t width = 0, decimals = 0;
+    if (!read_real(operands[0], x, out) || !read_int16(operands[1], width, out) ||
+        !read_int16(operands[2], decimals, out))
+        return;
+    console::text_stream stream{};
+    prepare_tool_stream(stream, console::mode_output, keep_output);
+    kept.length = 0;
+    console::write_real(stream, x, width, decimals);
+    keep_output(stream);
+    out.put("\"");
+    out.put({kept.bytes, kept.length});
+    out.put("\"");
+}
+
+void from_text(std::span<const std::string_view> operands, answer& out) {
+    console::text_stream stream{};
+    prepare_tool_stream(stream, console::mode_input, deliver_input);
+    pending_input = operands[0];
+    const console::Real6 x = console::read_real(stream);
+    if (console::io_result != 0) {
+        out.put_error(static_cast<std::uint16_t>(console::io_result));
+    } else {
+        out.put_real(x);
+    }
+}
+
+}  // namespace real6_tool
