@@ -73,9 +73,9 @@ inline console::Real6 random_real(std::mt19937_64& random) {
     return x;
 }
 
-inline std::string text_of(console::Real6 value, std::int16_t spec) {
+inline std::string text_of(console::Real6 value, std::int16_t precision) {
     std::uint8_t text[console::real_text_capacity];
-    std::uint8_t count = console::real_to_text(value, spec, text);
+    std::uint8_t count = console::real_to_text(value, precision, text);
     return std::string(reinterpret_cast<const char*>(text), count);
 }
 

@@ -31,10 +31,10 @@ Real6 read_real(text_stream& stream);
 // digits, the point and 11 decimals).
 inline constexpr std::uint8_t real_text_capacity = 64;
 
-// The text of a value for a digit specification, clamped to -11..11. Negative: the
-// exponent form with -spec significant digits. Zero or more: the fixed form with spec
+// The text of a value for a precision, clamped to -11..11. Negative: the exponent form
+// with -precision significant digits. Zero or more: the fixed form with that many
 // decimals. Returns the number of characters (1 to 52).
-std::uint8_t real_to_text(Real6 value, std::int16_t spec, std::uint8_t (&text)[real_text_capacity]);
+std::uint8_t real_to_text(Real6 value, std::int16_t precision, std::uint8_t (&text)[real_text_capacity]);
 
 struct text_conversion {
     Real6 value;            // zero when failed

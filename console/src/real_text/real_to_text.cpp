@@ -1,5 +1,6 @@
-// real_to_text: a value as characters, in the exponent form (spec < 0, -spec significant
-// digits) or the fixed form (spec ≥ 0 decimals), rounded half up on its 12-digit string.
+// real_to_text: a value as characters, in the exponent form (precision < 0: -precision
+// significant digits) or the fixed form (precision ≥ 0: that many decimals), rounded
+// half up on its 12-digit string.
 #include "console/real_text.h"
 
 namespace console {
@@ -76,8 +77,8 @@ void fixed_form(text_builder& text, const digit_string& s, int decimals, bool ne
 
 }  // namespace
 
-std::uint8_t real_to_text(Real6 value, std::int16_t spec, std::uint8_t (&text)[real_text_capacity]) {
-    int s = spec < -11 ? -11 : spec > 11 ? 11 : spec;
+std::uint8_t real_to_text(Real6 value, std::int16_t precision, std::uint8_t (&text)[real_text_capacity]) {
+    int s = precision < -11 ? -11 : precision > 11 ? 11 : precision;
     // The sign is the value's own, not that of the rounded digits: -0.004 to two
     // decimals is -0.00.
     bool negative = (value.bytes[5] & 0x80) != 0;

@@ -97,7 +97,8 @@ text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count)
         i = static_cast<std::uint8_t>(count - x.left_over);
     }
 
-    // From -63 − 64 to 63: a power below -36 takes two scalings, the first by 10^-36.
+    // m = x − f: a power below -36 takes two scalings, the first by 10^-36, so a token
+    // reaches down to -74.
     int m = exponent - fraction_digits;
     real_flagged scaled{v.result(), false};
     if (m < -36) {

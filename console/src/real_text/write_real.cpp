@@ -6,15 +6,15 @@
 namespace console {
 
 void write_real(text_stream& stream, Real6 value, std::int16_t width, std::int16_t decimals) {
-    std::int16_t spec = decimals;
+    std::int16_t precision = decimals;
     if (decimals < 0) {
         // In 16 bits like the fill, as every field rule of the layer: below 8 the width
         // gives two significant digits, except where 6 − width wraps (-32768 to -32762).
-        spec = sub16(6, width);
-        if (spec > -2) spec = -2;
+        precision = sub16(6, width);
+        if (precision > -2) precision = -2;
     }
     std::uint8_t text[real_text_capacity];
-    std::uint8_t count = real_to_text(value, spec, text);
+    std::uint8_t count = real_to_text(value, precision, text);
     detail::store_fill(stream, width, count);
     store_bytes(stream, text, count);
 }
