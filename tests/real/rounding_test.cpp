@@ -38,12 +38,12 @@ TEST(RoundingStepR, DecidesOnTheFirstGuardBitOnly) {
         {true, -5, two_47, "00 00 00 00 00 00", "below the range: zero, never negative"},
     };
     for (const row& r : rows) {
-        const console::real_flagged result = round_and_pack(r.negative, r.exponent, r.working);
+        const auto result = round_and_pack(r.negative, r.exponent, r.working);
         if (std::string_view(r.expected) == "overflow") {
             EXPECT_TRUE(result.overflow) << r.why;
         } else {
             EXPECT_FALSE(result.overflow) << r.why;
-            EXPECT_EQ(result.value, bytes(r.expected)) << r.why;
+            EXPECT_EQ(console::real_internal::real_of_word(result.word), bytes(r.expected)) << r.why;
         }
     }
 }

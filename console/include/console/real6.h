@@ -21,7 +21,9 @@
 
 namespace console {
 
-struct Real6 {
+// Aligned to eight bytes so that a Real6 travels in one register and is stored with one
+// instruction; the two bytes of padding are no part of the value.
+struct alignas(8) Real6 {
     std::uint8_t bytes[6];
     // Identity of the six bytes, not numeric equality (use real_compare for that).
     friend constexpr bool operator==(const Real6&, const Real6&) = default;

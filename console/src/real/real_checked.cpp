@@ -5,16 +5,15 @@
 
 namespace console {
 
-using real_internal::outcome_of;
-using real_internal::value_or_run_error;
+using namespace real_internal;
 
-real_outcome real_add_outcome(Real6 x, Real6 y) { return outcome_of(real_internal::add_core(x, y)); }
-real_outcome real_sub_outcome(Real6 x, Real6 y) { return outcome_of(real_internal::sub_core(x, y)); }
-real_outcome real_mul_outcome(Real6 x, Real6 y) { return outcome_of(real_internal::mul_core(x, y)); }
+real_outcome real_add_outcome(Real6 x, Real6 y) { return outcome_of(add_words(word_of(x), word_of(y))); }
+real_outcome real_sub_outcome(Real6 x, Real6 y) { return outcome_of(sub_words(word_of(x), word_of(y))); }
+real_outcome real_mul_outcome(Real6 x, Real6 y) { return outcome_of(mul_words(word_of(x), word_of(y))); }
 
 real_outcome real_div_outcome(Real6 x, Real6 y) {
-    if (real_internal::is_zero(y)) return {real_internal::zero, real_error_zero_divisor};
-    return outcome_of(real_internal::div_core(x, y));
+    if (is_zero(word_of(y))) return {zero, real_error_zero_divisor};
+    return outcome_of(div_words(word_of(x), word_of(y)));
 }
 
 Real6 real_add(Real6 x, Real6 y, std::source_location where) { return value_or_run_error(real_add_outcome(x, y), where); }

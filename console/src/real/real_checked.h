@@ -5,11 +5,12 @@
 
 #include "console/program.h"
 #include "console/real6.h"
+#include "real/real_pack.h"
 
 namespace console::real_internal {
 
-constexpr real_outcome outcome_of(real_flagged result) {
-    return {result.value, result.overflow ? real_error_overflow : std::uint16_t{0}};
+constexpr real_outcome outcome_of(flagged_word result) {
+    return result_record<real_outcome>(result.word, result.overflow ? real_error_overflow : std::uint16_t{0});
 }
 
 template <class Outcome>

@@ -3,6 +3,8 @@
 
 namespace console {
 
-real_order real_compare(Real6 x, Real6 y) { return real_internal::compare(x, y); }
+using namespace real_internal;
+
+real_order real_compare(Real6 x, Real6 y) { return compare_words(word_of(x), word_of(y)); }
 
 }  // namespace console

@@ -1,5 +1,6 @@
-// The exact integer cores of the arithmetic, inline so that the square root and the sine,
-// which chain dozens of them, pay no call per step. The exported core forms are these.
+// The exact integer cores of the arithmetic on words, inline so that the square root and
+// the sine, which chain dozens of them, pay no call and no conversion per step. The
+// exported core forms are these.
 #pragma once
 
 #include <bit>
@@ -10,17 +11,17 @@
 
 namespace console::real_internal {
 
-inline real_flagged add_core(Real6 x, Real6 y) {
+inline flagged_word add_words(real_word x, real_word y) {
     if (is_zero(y)) return {x, false};
     if (is_zero(x)) return {y, false};
+    real_word big_word = x;
     unpacked big = unpack(x), small = unpack(y);
-    Real6 big_real = x;
     if (small.exponent > big.exponent) {
         std::swap(big, small);
-        big_real = y;
+        big_word = y;
     }
     const int d = big.exponent - small.exponent;
-    if (d >= 41) return {big_real, false};
+    if (d >= 41) return {big_word, false};
 
     // The smaller operand loses whatever it shifts out of the 48-bit field: no sticky bit.
     const std::uint64_t big_w = big.significand << 8;
@@ -35,17 +36,17 @@ inline real_flagged add_core(Real6 x, Real6 y) {
     }
     const bool small_wins = small_w >= big_w;
     const std::uint64_t working = small_wins ? small_w - big_w : big_w - small_w;
-    if (working == 0) return {zero, false};
+    if (working == 0) return {0, false};
     const int shift = std::countl_zero(working) - 16;
     exponent -= shift;
-    if (exponent <= 0) return {zero, false};
+    if (exponent <= 0) return {0, false};
     return round_and_pack(small_wins ? small.negative : big.negative, exponent, working << shift);
 }
 
-inline real_flagged sub_core(Real6 x, Real6 y) { return add_core(x, negated(y)); }
+inline flagged_word sub_words(real_word x, real_word y) { return add_words(x, negated(y)); }
 
-inline real_flagged mul_core(Real6 x, Real6 y) {
-    if (is_zero(x) || is_zero(y)) return {zero, false};
+inline flagged_word mul_words(real_word x, real_word y) {
+    if (is_zero(x) || is_zero(y)) return {0, false};
     const unpacked a = unpack(x), b = unpack(y);
     // 40 × 40 bits: the exact product has 79 or 80 bits; its leading 48 are the working significand.
     const uint128 product = static_cast<uint128>(a.significand) * b.significand;
@@ -56,42 +57,43 @@ inline real_flagged mul_core(Real6 x, Real6 y) {
 }
 
 // y must not be zero.
-inline real_flagged div_core(Real6 x, Real6 y) {
-    if (is_zero(x)) return {zero, false};
+inline flagged_word div_words(real_word x, real_word y) {
+    if (is_zero(x)) return {0, false};
     const unpacked a = unpack(x), b = unpack(y);
     // Q = (Mx × 2^41) div My has 42 bits when Mx ≥ My, else 41; only its leading 41 bits
     // (40 and the rounding bit) count, so the working significand is Q moved up to 48 bits.
     const unsigned wide = a.significand >= b.significand ? 1u : 0u;
-    const auto quotient =
-        static_cast<std::uint64_t>((static_cast<uint128>(a.significand) << 41) / b.significand);
+    const std::uint64_t quotient = narrow_quotient(static_cast<uint128>(a.significand) << 41, b.significand);
     const int exponent = a.exponent - b.exponent + 128 + static_cast<int>(wide);
     return round_and_pack(a.negative != b.negative, exponent, quotient << (7 - wide));
 }
 
 // Magnitude key: exponent byte over fraction, so that integer order is numeric order;
 // every operand with exponent byte 0 has key 0.
-constexpr std::uint64_t magnitude_key(Real6 x) {
-    const std::uint64_t word = word_of(x);
-    return is_zero(x) ? 0 : (word & 0xFF) << 39 | (word >> 8 & fraction_mask);
+constexpr std::uint64_t magnitude_key(real_word x) {
+    return is_zero(x) ? 0 : (x & exponent_mask) << 39 | (x >> 8 & fraction_mask);
 }
 
-// The sign bit decides first, even for an operand whose exponent byte is 0.
-constexpr real_order compare(Real6 x, Real6 y) {
-    const bool x_negative = is_negative(x), y_negative = is_negative(y);
-    if (x_negative != y_negative) return x_negative ? real_order::less : real_order::greater;
-    std::uint64_t kx = magnitude_key(x), ky = magnitude_key(y);
-    if (x_negative) std::swap(kx, ky);
+// The sign bit decides first, even for an operand whose exponent byte is 0: a negative
+// key k orders as −k − 1, below every non-negative one, with no branch to mispredict.
+constexpr std::int64_t order_key(real_word x) {
+    const auto key = static_cast<std::int64_t>(magnitude_key(x));
+    return is_negative(x) ? ~key : key;
+}
+
+constexpr real_order compare_words(real_word x, real_word y) {
+    const std::int64_t kx = order_key(x), ky = order_key(y);
     return kx < ky ? real_order::less : kx == ky ? real_order::equal : real_order::greater;
 }
 
-constexpr Real6 integer_part(Real6 x) {
-    const int exponent = x.bytes[0];
+constexpr real_word integer_part(real_word x) {
+    const int exponent = exponent_of(x);
     if (exponent >= 168) return x;
-    if (exponent <= 128) return zero;
+    if (exponent <= 128) return 0;
     const std::uint64_t fraction_bits = (std::uint64_t{1} << (168 - exponent)) - 1;
-    return real_of_word(word_of(x) & ~(fraction_bits << 8));
+    return x & ~(fraction_bits << 8);
 }
 
-inline Real6 fraction_part(Real6 x) { return sub_core(x, integer_part(x)).value; }
+inline real_word fraction_part(real_word x) { return sub_words(x, integer_part(x)).word; }
 
 }  // namespace console::real_internal

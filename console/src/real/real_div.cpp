@@ -3,6 +3,8 @@
 
 namespace console {
 
-real_flagged real_div_core(Real6 x, Real6 y) { return real_internal::div_core(x, y); }
+using namespace real_internal;
+
+real_flagged real_div_core(Real6 x, Real6 y) { return flagged_real(div_words(word_of(x), word_of(y))); }
 
 }  // namespace console

@@ -3,7 +3,9 @@
 
 namespace console {
 
-Real6 real_int(Real6 x) { return real_internal::integer_part(x); }
-Real6 real_frac(Real6 x) { return real_internal::fraction_part(x); }
+using namespace real_internal;
+
+Real6 real_int(Real6 x) { return real_of_word(integer_part(word_of(x))); }
+Real6 real_frac(Real6 x) { return real_of_word(fraction_part(word_of(x))); }
 
 }  // namespace console

@@ -3,6 +3,8 @@
 
 namespace console {
 
-real_flagged real_mul_core(Real6 x, Real6 y) { return real_internal::mul_core(x, y); }
+using namespace real_internal;
+
+real_flagged real_mul_core(Real6 x, Real6 y) { return flagged_real(mul_words(word_of(x), word_of(y))); }
 
 }  // namespace console

@@ -1,9 +1,15 @@
 // The bits of a Real6 and the one rounding step that every arithmetic result goes
 // through. Internal to the real arithmetic; shared by its sources and by the functions.
+//
+// Inside, a Real6 is handled as one 48-bit word in a register: bits 0 to 7 the exponent
+// byte, 8 to 46 the fraction, 47 the sign. The byte array is touched only on the way in
+// and out, since the compiler turns byte-wise work on it into memory round trips.
 #pragma once
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "console/real6.h"
 
@@ -13,27 +19,58 @@ namespace console::real_internal {
 // of a quotient; __extension__ because ISO C++ has no 128-bit integer.
 __extension__ typedef unsigned __int128 uint128;
 
+using real_word = std::uint64_t;
+
+// dividend / divisor for a quotient known to fit 64 bits (dividend >> 64 below divisor).
+// On x86-64 that is one divide instruction; the general 128-bit division routine costs
+// about half as much again per quotient.
+inline std::uint64_t narrow_quotient(uint128 dividend, std::uint64_t divisor) {
+#if defined(__x86_64__)
+    std::uint64_t quotient, remainder;
+    asm("divq %4"
+        : "=a"(quotient), "=d"(remainder)
+        : "a"(static_cast<std::uint64_t>(dividend)), "d"(static_cast<std::uint64_t>(dividend >> 64)), "rm"(divisor));
+    return quotient;
+#else
+    return static_cast<std::uint64_t>(dividend / divisor);
+#endif
+}
+
 inline constexpr std::uint64_t implied_one = std::uint64_t{1} << 39;  // leading bit of M, not stored
 inline constexpr std::uint64_t fraction_mask = implied_one - 1;
-inline constexpr std::uint8_t sign_bit = 0x80;                        // in byte 5
+inline constexpr real_word sign_mask = real_word{1} << 47;
+inline constexpr real_word exponent_mask = 0xFF;
 inline constexpr Real6 zero{};
 
-// The six bytes as one 48-bit word: bits 0 to 7 the exponent byte, 8 to 46 the fraction,
-// 47 the sign. Assembled byte by byte, so the host's byte order does not matter.
-constexpr std::uint64_t word_of(Real6 x) {
-    std::uint64_t word = 0;
-    for (int i = 5; i >= 0; --i) word = word << 8 | x.bytes[i];
-    return word;
+// Byte-wise work on the array makes the compiler build values in memory and load them
+// back whole, a stall on every operation; on a little-endian host the word is the bytes
+// as they lie, so it passes in and out of the register the Real6 travels in.
+inline constexpr bool bytes_are_word = std::endian::native == std::endian::little && sizeof(Real6) == sizeof(real_word);
+
+constexpr real_word word_of(Real6 x) {
+    if (bytes_are_word && !std::is_constant_evaluated()) {
+        real_word word = 0;
+        std::memcpy(&word, x.bytes, sizeof x.bytes);
+        return word;
+    }
+    const auto at = [&](int i, int shift) { return real_word{x.bytes[i]} << shift; };
+    return at(0, 0) | at(1, 8) | at(2, 16) | at(3, 24) | at(4, 32) | at(5, 40);
 }
 
-constexpr Real6 real_of_word(std::uint64_t word) {
-    Real6 x{};
-    for (auto& byte : x.bytes) {
-        byte = static_cast<std::uint8_t>(word);
-        word >>= 8;
+constexpr Real6 real_of_word(real_word word) {
+    if constexpr (bytes_are_word) {
+        return std::bit_cast<Real6>(word & 0xFFFF'FFFF'FFFF);
+    } else {
+        const auto at = [&](int shift) { return static_cast<std::uint8_t>(word >> shift); };
+        return {{at(0), at(8), at(16), at(24), at(32), at(40)}};
     }
-    return x;
 }
+
+constexpr int exponent_of(real_word x) { return static_cast<int>(x & exponent_mask); }
+constexpr bool is_zero(real_word x) { return (x & exponent_mask) == 0; }
+constexpr bool is_negative(real_word x) { return (x & sign_mask) != 0; }
+constexpr real_word negated(real_word x) { return x ^ sign_mask; }
+constexpr real_word with_sign(real_word x, bool negative) { return (x & ~sign_mask) | (negative ? sign_mask : 0); }
 
 // A non-zero Real6 taken apart: value = (-1)^negative × significand × 2^(exponent − 168).
 struct unpacked {
@@ -42,28 +79,41 @@ struct unpacked {
     std::uint64_t significand;  // M: 40 bits, the implied leading 1 included
 };
 
-constexpr unpacked unpack(Real6 x) {
-    std::uint64_t word = word_of(x);
-    return {(word >> 47) != 0, static_cast<int>(word & 0xFF), (word >> 8 & fraction_mask) | implied_one};
+constexpr unpacked unpack(real_word x) {
+    return {is_negative(x), exponent_of(x), (x >> 8 & fraction_mask) | implied_one};
 }
 
 // exponent 1 to 255; significand 2^39 to 2^40 − 1.
+constexpr real_word pack_word(bool negative, int exponent, std::uint64_t significand) {
+    return (negative ? sign_mask : 0) | (significand & fraction_mask) << 8 | static_cast<real_word>(exponent);
+}
+
 constexpr Real6 pack(bool negative, int exponent, std::uint64_t significand) {
-    return real_of_word(static_cast<std::uint64_t>(negative) << 47 | (significand & fraction_mask) << 8 |
-                        static_cast<std::uint64_t>(exponent));
+    return real_of_word(pack_word(negative, exponent, significand));
 }
 
-constexpr bool is_zero(Real6 x) { return x.bytes[0] == 0; }
-constexpr bool is_negative(Real6 x) { return (x.bytes[5] & sign_bit) != 0; }
+struct flagged_word {
+    real_word word;  // of no use when overflow is set
+    bool overflow;
+};
 
-constexpr Real6 negated(Real6 x) {
-    x.bytes[5] ^= sign_bit;
-    return x;
+// A result record of a Real6 and one small field (real_flagged, real_outcome), built
+// whole for the same reason: storing the small field alone into the record's second word
+// and loading that word back stalls.
+template <class Record, class Field>
+constexpr Record result_record(real_word value, Field field) {
+    if constexpr (bytes_are_word && sizeof(Record) == 2 * sizeof(real_word)) {
+        struct two_words {
+            real_word value, field;
+        };
+        return std::bit_cast<Record>(two_words{value & 0xFFFF'FFFF'FFFF, static_cast<real_word>(field)});
+    } else {
+        return {real_of_word(value), field};
+    }
 }
 
-constexpr Real6 with_sign(Real6 x, bool negative) {
-    x.bytes[5] = static_cast<std::uint8_t>((x.bytes[5] & ~sign_bit) | (negative ? sign_bit : 0));
-    return x;
+constexpr real_flagged flagged_real(flagged_word result) {
+    return result_record<real_flagged>(result.word, result.overflow);
 }
 
 // Rounding step R, then the range check, for a result formed as a 48-bit working
@@ -71,14 +121,14 @@ constexpr Real6 with_sign(Real6 x, bool negative) {
 // alone decides (halves away from zero); the carry out of an all-ones significand
 // renormalises to 2^39 one exponent up. Results of exponent 0 or less are zero, those of
 // 256 or more overflow; an overflowing result's value is zero and of no use.
-constexpr real_flagged round_and_pack(bool negative, int exponent, std::uint64_t working) {
+constexpr flagged_word round_and_pack(bool negative, int exponent, std::uint64_t working) {
     working += 128;
     const unsigned carry = static_cast<unsigned>(working >> 48);
     working >>= carry;
     exponent += static_cast<int>(carry);
-    if (exponent <= 0) return {zero, false};
-    if (exponent >= 256) return {zero, true};
-    return {pack(negative, exponent, working >> 8), false};
+    if (exponent <= 0) return {0, false};
+    if (exponent >= 256) return {0, true};
+    return {pack_word(negative, exponent, working >> 8), false};
 }
 
 }  // namespace console::real_internal

@@ -9,8 +9,9 @@ namespace {
 
 real_integer_outcome to_integer(Real6 x, bool round_half_away) {
     constexpr real_integer_outcome out_of_range{0, real_error_invalid};
-    if (real_internal::is_zero(x)) return {0, 0};
-    const real_internal::unpacked parts = real_internal::unpack(x);
+    const real_internal::real_word word = real_internal::word_of(x);
+    if (real_internal::is_zero(word)) return {0, 0};
+    const real_internal::unpacked parts = real_internal::unpack(word);
     const int e = parts.exponent;
     if (e > 160) return out_of_range;  // |x| ≥ 2^32
     // The bit of weight 2^0 is bit 168 − e of M, the bit of weight 1/2 the one below it.

@@ -10,56 +10,63 @@ namespace {
 
 using namespace real_internal;
 
-constexpr Real6 minus_half_pi{{0x81, 0x21, 0xA2, 0xDA, 0x0F, 0xC9}};
-constexpr Real6 half_pi{{0x81, 0x21, 0xA2, 0xDA, 0x0F, 0x49}};
-constexpr Real6 pi{{0x82, 0x21, 0xA2, 0xDA, 0x0F, 0x49}};
-constexpr Real6 two_pi{{0x83, 0x21, 0xA2, 0xDA, 0x0F, 0x49}};
-constexpr Real6 one{{0x81, 0x00, 0x00, 0x00, 0x00, 0x00}};
+constexpr real_word constant(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4,
+                             std::uint8_t b5) {
+    return word_of(Real6{{b0, b1, b2, b3, b4, b5}});
+}
+
+constexpr real_word minus_half_pi = constant(0x81, 0x21, 0xA2, 0xDA, 0x0F, 0xC9);
+constexpr real_word half_pi = constant(0x81, 0x21, 0xA2, 0xDA, 0x0F, 0x49);
+constexpr real_word pi = constant(0x82, 0x21, 0xA2, 0xDA, 0x0F, 0x49);
+constexpr real_word two_pi = constant(0x83, 0x21, 0xA2, 0xDA, 0x0F, 0x49);
+constexpr real_word one = constant(0x81, 0x00, 0x00, 0x00, 0x00, 0x00);
 
 // -1/15!, 1/13!, -1/11!, 1/9!, -1/7!, 1/5!, -1/3!, highest power first. These bytes, not
 // the fractions: some are not the nearest Real6 to theirs.
-constexpr Real6 sine_coefficients[7] = {
-    {{0x58, 0x9D, 0x39, 0x9F, 0x3F, 0xD7}}, {{0x60, 0x43, 0x9D, 0x30, 0x92, 0x30}},
-    {{0x67, 0xAA, 0x3F, 0x28, 0x32, 0xD7}}, {{0x6E, 0xB6, 0x2A, 0x1D, 0xEF, 0x38}},
-    {{0x74, 0x0D, 0xD0, 0x00, 0x0D, 0xD0}}, {{0x7A, 0x88, 0x88, 0x88, 0x88, 0x08}},
-    {{0x7E, 0xAB, 0xAA, 0xAA, 0xAA, 0xAA}},
+constexpr real_word sine_coefficients[7] = {
+    constant(0x58, 0x9D, 0x39, 0x9F, 0x3F, 0xD7), constant(0x60, 0x43, 0x9D, 0x30, 0x92, 0x30),
+    constant(0x67, 0xAA, 0x3F, 0x28, 0x32, 0xD7), constant(0x6E, 0xB6, 0x2A, 0x1D, 0xEF, 0x38),
+    constant(0x74, 0x0D, 0xD0, 0x00, 0x0D, 0xD0), constant(0x7A, 0x88, 0x88, 0x88, 0x88, 0x08),
+    constant(0x7E, 0xAB, 0xAA, 0xAA, 0xAA, 0xAA),
 };
 
 // Below 2^-20 the sine is its argument to the last bit.
 constexpr int smallest_series_exponent = 108;
 
-bool at_least(Real6 x, Real6 y) { return compare(x, y) != real_order::less; }
+bool at_least(real_word x, real_word y) { return compare_words(x, y) != real_order::less; }
 
-Real6 series(Real6 x) {
-    const Real6 y = mul_core(x, x).value;
-    Real6 s = mul_core(sine_coefficients[0], y).value;
+real_word series(real_word x) {
+    const real_word y = mul_words(x, x).word;
+    real_word s = mul_words(sine_coefficients[0], y).word;
     for (int k = 1; k < 7; ++k) {
-        s = add_core(s, sine_coefficients[k]).value;
-        s = mul_core(s, y).value;
+        s = add_words(s, sine_coefficients[k]).word;
+        s = mul_words(s, y).word;
     }
-    s = add_core(s, one).value;
-    return mul_core(s, x).value;
+    s = add_words(s, one).word;
+    return mul_words(s, x).word;
 }
 
-}  // namespace
-
-Real6 real_sin(Real6 x) {
-    if (x.bytes[0] < smallest_series_exponent) return x;
+real_word sine(real_word x) {
+    if (exponent_of(x) < smallest_series_exponent) return x;
     // Only the fraction of x / two pi survives: large arguments keep few bits.
-    if (at_least(with_sign(x, false), two_pi)) x = mul_core(fraction_part(div_core(x, two_pi).value), two_pi).value;
-    if (is_negative(x)) x = add_core(x, two_pi).value;
+    if (at_least(with_sign(x, false), two_pi)) x = mul_words(fraction_part(div_words(x, two_pi).word), two_pi).word;
+    if (is_negative(x)) x = add_words(x, two_pi).word;
     const bool half_turn = at_least(x, pi);
-    if (half_turn) x = sub_core(x, pi).value;
-    if (at_least(x, half_pi)) x = add_core(with_sign(x, true), pi).value;
-    if (x.bytes[0] >= smallest_series_exponent) x = series(x);
+    if (half_turn) x = sub_words(x, pi).word;
+    if (at_least(x, half_pi)) x = add_words(with_sign(x, true), pi).word;
+    if (exponent_of(x) >= smallest_series_exponent) x = series(x);
     if (half_turn && !is_zero(x)) x = negated(x);
     return x;
 }
 
+}  // namespace
+
+Real6 real_sin(Real6 x) { return real_of_word(sine(word_of(x))); }
+
 Real6 real_cos(Real6 x) {
-    Real6 t = add_core(x, minus_half_pi).value;
+    real_word t = add_words(word_of(x), minus_half_pi).word;
     if (!is_zero(t)) t = negated(t);
-    return real_sin(t);
+    return real_of_word(sine(t));
 }
 
 }  // namespace console

@@ -6,24 +6,24 @@
 
 namespace console {
 
-real_outcome real_sqrt_outcome(Real6 x) {
+real_outcome real_sqrt_outcome(Real6 x_real) {
     using namespace real_internal;
-    if (is_zero(x)) return {x, 0};
+    const real_word x = word_of(x_real);
+    if (is_zero(x)) return {x_real, 0};
     if (is_negative(x)) return {zero, real_error_invalid};
 
     // The floor of the signed half, for odd negative powers too (C++20 shifts arithmetically).
-    const int estimate_exponent = 128 + ((x.bytes[0] - 128) >> 1);
+    const int estimate_exponent = 128 + ((exponent_of(x) - 128) >> 1);
     // The iteration stops once a step moves g by less than about 2^-20 of g.
     const int threshold = estimate_exponent - 20;
-    Real6 g = x;
-    g.bytes[0] = static_cast<std::uint8_t>(estimate_exponent);
+    real_word g = (x & ~exponent_mask) | static_cast<real_word>(estimate_exponent);
     for (;;) {
-        const Real6 q = div_core(x, g).value;
-        Real6 s = add_core(q, g).value;
-        --s.bytes[0];  // halves s exactly: q and g are positive, s is far above 2^-127
-        const Real6 step = sub_core(s, g).value;
+        const real_word q = div_words(x, g).word;
+        // Halving s by its exponent byte is exact: q and g are positive and far above 2^-127.
+        const real_word s = add_words(q, g).word - 1;
+        const real_word step = sub_words(s, g).word;
         g = s;
-        if (step.bytes[0] < threshold) return {g, 0};
+        if (exponent_of(step) < threshold) return {real_of_word(g), 0};
     }
 }
 
