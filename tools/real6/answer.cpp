@@ -6,6 +6,7 @@
 namespace real6_tool {
 
 void answer::put(std::string_view text) {
+    if (text.empty()) return;  // its data may be null, which memcpy must not be given
     const std::size_t n = std::min(text.size(), sizeof text_ - length_);
     std::memcpy(text_ + length_, text.data(), n);
     length_ += n;
