@@ -1,22 +1,17 @@
 // Tables of the arithmetic's boundary cases; the byte strings are the ground truth.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "console/real6.h"
 #include "exact.h"
 #include "real_print.h"
+#include "values.h"
 
 namespace {
 
 using namespace console;
-using real_test::bytes;
-using real_test::nearest_ratio;
-
-const Real6 zero{};
-const Real6 one = bytes("81 00 00 00 00 00");
-const Real6 two = bytes("82 00 00 00 00 00");
-const Real6 half = bytes("80 00 00 00 00 00");
-const Real6 largest = bytes("FF FF FF FF FF 7F");
-const Real6 smallest = bytes("01 00 00 00 00 00");
+using namespace real_test;
 
 TEST(RealFromInteger, GivesTheListedBytes) {
     struct row {
@@ -62,7 +57,7 @@ TEST(RealAdd, KeepsOrDropsTheSmallOperandByExponentDistance) {
 
 TEST(RealAdd, DroppedBitsCanMissTheNearestValue) {
     const Real6 x = bytes("8B 24 80 9D 3F 15"), y = bytes("63 F4 00 4C E7 80");
-    const auto exact = real_test::exact_sum(real_test::exact_value(x), real_test::exact_value(y));
+    const auto exact = exact_sum(exact_value(x), exact_value(y));
     EXPECT_EQ(real_test::nearest(exact, real_test::underflow_check::before_rounding).value,
               bytes("8B 23 80 9D 3F 15"));
     EXPECT_NE(real_add_core(x, y).value, bytes("8B 23 80 9D 3F 15"));
@@ -85,7 +80,7 @@ TEST(RealSub, InvertsTheSignOfY) {
 
 TEST(RealOverflow, SetsTheFlagOfTheCoreForms) {
     EXPECT_TRUE(real_add_core(largest, largest).overflow);
-    EXPECT_TRUE(real_sub_core(largest, real_test::bytes("FF FF FF FF FF FF")).overflow);
+    EXPECT_TRUE(real_sub_core(largest, minus_largest).overflow);
     EXPECT_TRUE(real_mul_core(largest, two).overflow);
     EXPECT_TRUE(real_div_core(largest, half).overflow);
     EXPECT_FALSE(real_mul_core(largest, one).overflow);
@@ -146,6 +141,18 @@ struct integer_row {
     const char* why;
 };
 
+// Checked through the outcome first, so that a wrong error fails the row, not the process.
+void expect_integers(std::span<const integer_row> rows, real_integer_outcome (*outcome_of)(Real6),
+                     std::int32_t (*checked)(Real6, std::source_location)) {
+    for (const integer_row& r : rows) {
+        const real_integer_outcome outcome = outcome_of(r.x);
+        EXPECT_EQ(outcome.error, 0) << r.why;
+        if (outcome.error == 0) {
+            EXPECT_EQ(checked(r.x, std::source_location::current()), r.expected) << r.why;
+        }
+    }
+}
+
 TEST(RealRound, GoesHalvesAwayFromZero) {
     const integer_row rows[] = {
         {nearest_ratio(1, 2), 1, "0.5"},
@@ -160,13 +167,7 @@ TEST(RealRound, GoesHalvesAwayFromZero) {
         {bytes("7F 00 00 00 00 00"), 0, "0.25: no half bit"},
         {zero, 0, "zero"},
     };
-    for (const integer_row& r : rows) {
-        const real_integer_outcome outcome = real_round_outcome(r.x);
-        EXPECT_EQ(outcome.error, 0) << r.why;
-        if (outcome.error == 0) {
-            EXPECT_EQ(real_round(r.x), r.expected) << r.why;
-        }
-    }
+    expect_integers(rows, real_round_outcome, real_round);
 }
 
 TEST(RealTrunc, DropsTheFraction) {
@@ -177,13 +178,7 @@ TEST(RealTrunc, DropsTheFraction) {
         {nearest_ratio(-42949672970, 20), -2147483647 - 1, "-2147483648.5"},
         {nearest_ratio(1, 2), 0, "0.5"},
     };
-    for (const integer_row& r : rows) {
-        const real_integer_outcome outcome = real_trunc_outcome(r.x);
-        EXPECT_EQ(outcome.error, 0) << r.why;
-        if (outcome.error == 0) {
-            EXPECT_EQ(real_trunc(r.x), r.expected) << r.why;
-        }
-    }
+    expect_integers(rows, real_trunc_outcome, real_trunc);
 }
 
 TEST(RealTruncRound, FailOutside32Bits) {

@@ -7,17 +7,13 @@
 
 #include "console/real_functions.h"
 #include "exact.h"
+#include "values.h"
 
 namespace {
 
 using namespace console;
-using real_test::bytes;
+using namespace real_test;
 using testing::ExitedWithCode;
-
-const Real6 zero{};
-const Real6 largest = bytes("FF FF FF FF FF 7F");
-const Real6 two = bytes("82 00 00 00 00 00");
-const Real6 half = bytes("80 00 00 00 00 00");
 
 // The report goes to standard output; the death test sees only standard error.
 void report_to_stderr() { dup2(2, 1); }
@@ -30,7 +26,7 @@ std::string report(int number, int line) {
 
 TEST(RealErrorsDeathTest, OverflowIs205AtTheCaller) {
     EXPECT_EXIT({ report_to_stderr(); real_add(largest, largest); }, ExitedWithCode(205), report(205, __LINE__));
-    EXPECT_EXIT({ report_to_stderr(); real_sub(largest, bytes("FF FF FF FF FF FF")); }, ExitedWithCode(205), report(205, __LINE__));
+    EXPECT_EXIT({ report_to_stderr(); real_sub(largest, minus_largest); }, ExitedWithCode(205), report(205, __LINE__));
     EXPECT_EXIT({ report_to_stderr(); real_mul(largest, two); }, ExitedWithCode(205), report(205, __LINE__));
     EXPECT_EXIT({ report_to_stderr(); real_sqr(largest); }, ExitedWithCode(205), report(205, __LINE__));
     EXPECT_EXIT({ report_to_stderr(); real_div(largest, half); }, ExitedWithCode(205), report(205, __LINE__));
@@ -44,9 +40,9 @@ TEST(RealErrorsDeathTest, ZeroDivisorIs200WhateverTheDividend) {
 
 TEST(RealErrorsDeathTest, InvalidOperationIs207) {
     EXPECT_EXIT({ report_to_stderr(); real_sqrt(real_from_integer(-1)); }, ExitedWithCode(207), report(207, __LINE__));
-    EXPECT_EXIT({ report_to_stderr(); real_round(real_test::nearest_ratio(10000000000, 1)); }, ExitedWithCode(207), report(207, __LINE__));
-    EXPECT_EXIT(real_round(real_test::nearest_ratio(4294967295, 2)), ExitedWithCode(207), "") << "2147483647.5";
-    EXPECT_EXIT(real_round(real_test::nearest_ratio(-4294967297, 2)), ExitedWithCode(207), "") << "-2147483648.5";
+    EXPECT_EXIT({ report_to_stderr(); real_round(nearest_ratio(10000000000, 1)); }, ExitedWithCode(207), report(207, __LINE__));
+    EXPECT_EXIT(real_round(nearest_ratio(4294967295, 2)), ExitedWithCode(207), "") << "2147483647.5";
+    EXPECT_EXIT(real_round(nearest_ratio(-4294967297, 2)), ExitedWithCode(207), "") << "-2147483648.5";
     EXPECT_EXIT({ report_to_stderr(); real_trunc(bytes("A1 00 00 00 00 00")); }, ExitedWithCode(207), report(207, __LINE__));
 }
 

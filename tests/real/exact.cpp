@@ -224,4 +224,14 @@ Real6 bytes(std::string_view hex) {
     return r;
 }
 
+std::string hex_digits(Real6 x) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::uint8_t byte : x.bytes) {
+        out += digits[byte >> 4];
+        out += digits[byte & 15];
+    }
+    return out;
+}
+
 }  // namespace real_test

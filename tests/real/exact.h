@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/real6.h"
@@ -73,5 +74,7 @@ console::Real6 next_away_from_zero(console::Real6 x);
 
 // "81 00 00 00 00 00": six bytes in storage order, blanks optional.
 console::Real6 bytes(std::string_view hex);
+// The other way: "810000000000", upper case.
+std::string hex_digits(console::Real6 x);
 
 }  // namespace real_test

@@ -7,13 +7,14 @@
 #include "exact.h"
 #include "operands.h"
 #include "real_print.h"
+#include "values.h"
 
 namespace {
 
 using namespace console;
 using real_test::bytes;
 
-const Real6 zero{};
+using real_test::zero;
 const Real6 pi = bytes("82 21 A2 DA 0F 49");
 const Real6 half_pi = bytes("81 21 A2 DA 0F 49");
 const Real6 minus_half_pi = bytes("81 21 A2 DA 0F C9");

@@ -8,6 +8,7 @@
 #include "exact.h"
 #include "operands.h"
 #include "real_print.h"
+#include "values.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using real_test::property_iterations;
 using real_test::rounded;
 using real_test::underflow_check;
 
-const Real6 zero{};
+using real_test::zero;
 
 bool negative(Real6 x) { return (x.bytes[5] & 0x80) != 0; }
 

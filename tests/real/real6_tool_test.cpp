@@ -8,22 +8,14 @@
 
 #include "exact.h"
 #include "process.h"
+#include "values.h"
 
 namespace {
 
 using real_test::bytes;
 using real_test::nearest_ratio;
 
-std::string hex(console::Real6 x) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (std::uint8_t byte : x.bytes) {
-        out += digits[byte >> 4];
-        out += digits[byte & 15];
-    }
-    return out;
-}
-
+std::string hex(console::Real6 x) { return real_test::hex_digits(x); }
 std::string hex(const char* spaced) { return hex(bytes(spaced)); }
 
 std::string run_lines(const std::string& input) {
@@ -62,11 +54,11 @@ void expect_lines(const std::vector<row>& rows) {
     EXPECT_EQ(run_lines(input), expected);
 }
 
-const std::string one = hex("81 00 00 00 00 00");
-const std::string minus_one = hex("81 00 00 00 00 80");
-const std::string two = hex("82 00 00 00 00 00");
-const std::string zero = hex("00 00 00 00 00 00");
-const std::string largest = hex("FF FF FF FF FF 7F");
+const std::string one = hex(real_test::one);
+const std::string minus_one = hex(real_test::minus_one);
+const std::string two = hex(real_test::two);
+const std::string zero = hex(real_test::zero);
+const std::string largest = hex(real_test::largest);
 
 TEST(Real6Tool, AnswersEveryOperation) {
     expect_lines({
@@ -94,16 +86,16 @@ TEST(Real6Tool, AnswersEveryOperation) {
 TEST(Real6Tool, WritesTheRunTimeErrorOfTheCheckedForm) {
     expect_lines({
         {"add " + largest + " " + largest, "error 205"},
-        {"sub " + largest + " " + hex("FF FF FF FF FF FF"), "error 205"},
+        {"sub " + largest + " " + hex(real_test::minus_largest), "error 205"},
         {"mul " + largest + " " + two, "error 205"},
         {"sqr " + largest, "error 205"},
-        {"div " + largest + " " + hex("80 00 00 00 00 00"), "error 205"},
+        {"div " + largest + " " + hex(real_test::half), "error 205"},
         {"div " + one + " " + zero, "error 200"},
         {"div " + zero + " " + zero, "error 200"},
         {"sqrt " + minus_one, "error 207"},
         {"trunc " + hex("A1 00 00 00 00 00"), "error 207"},
         {"round " + hex(nearest_ratio(4294967295, 2)), "error 207"},
-        {"mul " + hex("01 00 00 00 00 00") + " " + hex("80 00 00 00 00 00"), zero},
+        {"mul " + hex(real_test::smallest) + " " + hex(real_test::half), zero},
     });
 }
 
