@@ -12,8 +12,8 @@ namespace {
 using namespace console;
 using namespace real_text_test;
 
-constexpr Real6 largest{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}};
-constexpr Real6 smallest{{0x01, 0x00, 0x00, 0x00, 0x00, 0x00}};
+using real_test::largest;
+using real_test::smallest;
 
 TEST(ExactReals, AgreeWithIntegerConversion) {
     for (std::int32_t n : {1, -1, 10, 32767, -32768, 2147483647, -2147483647 - 1}) {

@@ -13,6 +13,7 @@
 
 #include "exact.h"
 #include "real_print.h"
+#include "values.h"
 
 namespace real_text_test {
 

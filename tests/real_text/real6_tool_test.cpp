@@ -11,15 +11,7 @@ namespace {
 
 using namespace real_text_test;
 
-std::string hex_digits(console::Real6 x) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (std::uint8_t byte : x.bytes) {
-        out += digits[byte >> 4];
-        out += digits[byte & 15];
-    }
-    return out;
-}
+using real_test::hex_digits;
 
 TEST(Real6Tool, ToText) {
     const std::string one = hex_digits(integer(1));

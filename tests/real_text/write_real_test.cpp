@@ -114,13 +114,13 @@ TEST(RealToText, DigitSpecificationBeyondTheWriteRules) {
 }
 
 TEST(RealToText, ExtremesOfTheRange) {
-    Real6 largest{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}};
+    using real_test::largest;
     // 1.70141183460|469...: whichever way the scaling errs, the eleventh digit stays.
     EXPECT_EQ(text_of(largest, -11), " 1.7014118346E+38");
-    EXPECT_EQ(text_of(negated(largest), -11), "-1.7014118346E+38");
+    EXPECT_EQ(text_of(real_test::minus_largest, -11), "-1.7014118346E+38");
     // 2^-128 = 2.9387358770|557...: only exponent byte 1 takes the estimate -39, which
     // becomes -38 and is lowered again by times_ten. The eleventh digit sits on a 5.
-    Real6 smallest{{0x01, 0x00, 0x00, 0x00, 0x00, 0x00}};
+    using real_test::smallest;
     std::string text = text_of(smallest, -11);
     EXPECT_EQ(text.substr(0, 12), " 2.938735877");
     EXPECT_EQ(text.substr(13), "E-39");

@@ -5,10 +5,10 @@
 namespace console {
 
 real_digits real_to_digits(Real6 value) {
-    using namespace real_text_internal;
+    using namespace real_internal;
     real_digits result{};
-    const std::uint64_t word = word_of(value);
-    if (exponent_of(word) == 0) {
+    const real_word word = word_of(value);
+    if (is_zero(word)) {
         for (int i = 0; i < real_digit_count; ++i) result.digits[i] = '0';
         return result;
     }
@@ -18,15 +18,16 @@ real_digits real_to_digits(Real6 value) {
     int k = ((exponent_of(word) - 128) * 77 + 5) >> 8;
     if (k == -39) k = -38;
     // With this estimate no failure is possible: v lies between 0.1 and 10.
-    std::uint64_t v = word_of(scale_pow10_step(real_of_word(word & ~sign_flag), -k).value);
+    real_word v = real_text_internal::scale_pow10_word(with_sign(word, false), -k).word;
     if (exponent_of(v) < 129) {
-        v = times_ten_word(v).word;
+        v = real_text_internal::times_ten_word(v).word;
         --k;
     }
     // 1 ≤ v < 10, exponent byte 129 to 132: F = v × 2^44 exactly, since the working
     // significand's 8 guard bits are zero and at most 3 of them are shifted out.
     constexpr std::uint64_t unit = std::uint64_t{1} << 44;
-    std::uint64_t fixed = (significand_of(v) << 8) >> (132 - exponent_of(v));
+    const unpacked u = unpack(v);
+    std::uint64_t fixed = (u.significand << 8) >> (132 - u.exponent);
     for (int i = 0; i < real_digit_count; ++i) {
         result.digits[i] = static_cast<std::uint8_t>('0' + (fixed >> 44));
         // Below 2^44 × 10 < 2^48: exact in 64 bits.

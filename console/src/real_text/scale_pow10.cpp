@@ -4,6 +4,8 @@
 
 namespace console {
 
-real_flagged scale_pow10(Real6 x, std::int16_t m) { return real_text_internal::scale_pow10_step(x, m); }
+real_flagged scale_pow10(Real6 x, std::int16_t m) {
+    return real_internal::flagged_real(real_text_internal::scale_pow10_word(real_internal::word_of(x), m));
+}
 
 }  // namespace console

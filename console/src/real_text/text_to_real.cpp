@@ -9,23 +9,25 @@ namespace console {
 
 namespace {
 
-using namespace real_text_internal;
+using namespace real_internal;
+using real_text_internal::scale_pow10_word;
+using real_text_internal::times_ten_word;
 
 constexpr bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
 // An integer below 2^40 as the word of the Real6 equal to it.
-inline std::uint64_t small_integer_word(std::uint64_t n) {
+constexpr real_word small_integer_word(std::uint64_t n) {
     if (n == 0) return 0;
     const int bits = static_cast<int>(std::bit_width(n));
-    return fields_word(false, 128 + bits, n << (40 - bits));
+    return pack_word(false, 128 + bits, n << (40 - bits));
 }
 
 // v = v × 10 + digit for each digit in turn. While the digits so far form an integer
 // below 2^40 every such step is exact, so that stretch is done in a plain integer; the
 // first digit that would leave it continues with times_ten and the core addition.
 struct digit_accumulator {
-    std::uint64_t exact = 0;    // the value while it is below 2^40
-    std::uint64_t rounded = 0;  // the value as a Real6 word from then on
+    std::uint64_t exact = 0;  // the value while it is below 2^40
+    real_word rounded = 0;    // the value as a Real6 word from then on
     bool rounding = false;
     bool overflow = false;
 
@@ -45,20 +47,19 @@ struct digit_accumulator {
             rounded = small_integer_word(exact);
             rounding = true;
         }
-        const word_flagged tenfold = times_ten_word(rounded);
-        const real_flagged sum =
-            real_add_core(real_of_word(tenfold.word), real_of_word(small_integer_word(digit)));
+        const flagged_word tenfold = times_ten_word(rounded);
+        const flagged_word sum = add_words(tenfold.word, small_integer_word(digit));
         overflow = tenfold.overflow || sum.overflow;
-        rounded = word_of(sum.value);
+        rounded = sum.word;
     }
 
-    Real6 result() const { return real_of_word(rounding ? rounded : small_integer_word(exact)); }
+    real_word result() const { return rounding ? rounded : small_integer_word(exact); }
 };
 
 }  // namespace
 
 text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count) {
-    const text_conversion failure{Real6{}, true, 0};
+    const text_conversion failure{zero, true, 0};
     std::uint8_t i = 0;
     auto digits_from = [&](digit_accumulator& v) {
         int digits = 0;
@@ -100,16 +101,15 @@ text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count)
     // m = x − f: a power below -36 takes two scalings, the first by 10^-36, so a token
     // reaches down to -74.
     int m = exponent - fraction_digits;
-    real_flagged scaled{v.result(), false};
+    flagged_word scaled{v.result(), false};
     if (m < -36) {
-        scaled = scale_pow10_step(scaled.value, -36);
+        scaled = scale_pow10_word(scaled.word, -36);
         m += 36;
     }
-    if (!scaled.overflow) scaled = scale_pow10_step(scaled.value, m);
+    if (!scaled.overflow) scaled = scale_pow10_word(scaled.word, m);
     if (scaled.overflow) return failure;
-    std::uint64_t word = word_of(scaled.value);
-    if (negative && exponent_of(word) != 0) word |= sign_flag;  // a zero stays positive
-    return {real_of_word(word), false, static_cast<std::uint8_t>(count - i)};
+    const bool sign = negative && !is_zero(scaled.word);  // a zero stays positive
+    return {real_of_word(with_sign(scaled.word, sign)), false, static_cast<std::uint8_t>(count - i)};
 }
 
 }  // namespace console

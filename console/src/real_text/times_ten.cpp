@@ -4,11 +4,9 @@
 namespace console {
 
 real_flagged times_ten(Real6 x) {
-    using namespace real_text_internal;
-    const std::uint64_t word = word_of(x);
-    if (exponent_of(word) == 0) return {Real6{}, false};
-    const word_flagged r = times_ten_word(word);
-    return {real_of_word(r.word), r.overflow};
+    const real_internal::real_word word = real_internal::word_of(x);
+    if (real_internal::is_zero(word)) return {real_internal::zero, false};
+    return real_internal::flagged_real(real_text_internal::times_ten_word(word));
 }
 
 }  // namespace console
