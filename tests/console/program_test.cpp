@@ -123,8 +123,8 @@ TEST(IntegerDivision, TruncatesTowardZero) {
 }
 
 TEST(IntegerDivision, ZeroDivisorAndOverflowAreRunTimeError200) {
-    for (auto [a, b] : {std::pair<std::int16_t, std::int16_t>{5, 0}, {0, 0}, {-32768, -1}}) {
-        auto e = run_child([&] { div16(a, b); });
+    for (auto operands : {std::pair<std::int16_t, std::int16_t>{5, 0}, {0, 0}, {-32768, -1}}) {
+        auto e = run_child([&] { div16(operands.first, operands.second); });
         EXPECT_EQ(e.output, report("200", __LINE__ - 1));
         EXPECT_EQ(e.exit_code, 200);
     }

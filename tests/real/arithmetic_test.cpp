@@ -143,12 +143,12 @@ struct integer_row {
 
 // Checked through the outcome first, so that a wrong error fails the row, not the process.
 void expect_integers(std::span<const integer_row> rows, real_integer_outcome (*outcome_of)(Real6),
-                     std::int32_t (*checked)(Real6, std::source_location)) {
+                     std::int32_t (*checked)(Real6, call_site)) {
     for (const integer_row& r : rows) {
         const real_integer_outcome outcome = outcome_of(r.x);
         EXPECT_EQ(outcome.error, 0) << r.why;
         if (outcome.error == 0) {
-            EXPECT_EQ(checked(r.x, std::source_location::current()), r.expected) << r.why;
+            EXPECT_EQ(checked(r.x, call_site::current()), r.expected) << r.why;
         }
     }
 }

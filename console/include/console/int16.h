@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
+#include "console/call_site.h"
 
 namespace console {
 
@@ -39,6 +39,6 @@ constexpr std::int16_t shl16(std::int16_t a, unsigned bits) {
 // Quotient truncated toward zero. A zero divisor, and the one quotient that does not fit
 // (-32768 / -1), end the program with run-time error 200 here.
 std::int16_t div16(std::int16_t dividend, std::int16_t divisor,
-                   std::source_location where = std::source_location::current());
+                   call_site where = call_site::current());
 
 }  // namespace console

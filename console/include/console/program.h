@@ -10,7 +10,7 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
+#include "console/call_site.h"
 
 namespace console {
 
@@ -31,15 +31,15 @@ extern exit_procedure_t exit_procedure;
 void start_program();
 
 // Fails with run-time error 202 unless the free stack exceeds locals + 512 bytes.
-void stack_check(std::uint16_t locals, std::source_location where = std::source_location::current());
+void stack_check(std::uint16_t locals, call_site where = call_site::current());
 
 // The normal end. If the last hand-over of the output fails, the program ends with that
 // failure's run-time error at this call instead of exit code 0.
-[[noreturn]] void stop_program(std::uint16_t code, std::source_location where = std::source_location::current());
+[[noreturn]] void stop_program(std::uint16_t code, call_site where = call_site::current());
 
-[[noreturn]] void run_error(std::uint16_t number, std::source_location where = std::source_location::current());
+[[noreturn]] void run_error(std::uint16_t number, call_site where = call_site::current());
 
 // Ends the program with run-time error io_result, if one is pending.
-void check_io(std::source_location where = std::source_location::current());
+void check_io(call_site where = call_site::current());
 
 }  // namespace console

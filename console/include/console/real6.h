@@ -17,7 +17,7 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
+#include "console/call_site.h"
 
 namespace console {
 
@@ -60,11 +60,11 @@ real_flagged real_sub_core(Real6 x, Real6 y);
 real_flagged real_mul_core(Real6 x, Real6 y);
 real_flagged real_div_core(Real6 x, Real6 y);  // y must not be zero
 
-Real6 real_add(Real6 x, Real6 y, std::source_location where = std::source_location::current());
-Real6 real_sub(Real6 x, Real6 y, std::source_location where = std::source_location::current());
-Real6 real_mul(Real6 x, Real6 y, std::source_location where = std::source_location::current());
-Real6 real_sqr(Real6 x, std::source_location where = std::source_location::current());
-Real6 real_div(Real6 x, Real6 y, std::source_location where = std::source_location::current());
+Real6 real_add(Real6 x, Real6 y, call_site where = call_site::current());
+Real6 real_sub(Real6 x, Real6 y, call_site where = call_site::current());
+Real6 real_mul(Real6 x, Real6 y, call_site where = call_site::current());
+Real6 real_sqr(Real6 x, call_site where = call_site::current());
+Real6 real_div(Real6 x, Real6 y, call_site where = call_site::current());
 
 real_outcome real_add_outcome(Real6 x, Real6 y);
 real_outcome real_sub_outcome(Real6 x, Real6 y);
@@ -76,8 +76,8 @@ real_outcome real_div_outcome(Real6 x, Real6 y);  // 200 for a zero divisor, wha
 real_order real_compare(Real6 x, Real6 y);
 
 // Run-time error 207 when the result does not fit 32-bit signed arithmetic.
-std::int32_t real_trunc(Real6 x, std::source_location where = std::source_location::current());
-std::int32_t real_round(Real6 x, std::source_location where = std::source_location::current());  // halves away from 0
+std::int32_t real_trunc(Real6 x, call_site where = call_site::current());
+std::int32_t real_round(Real6 x, call_site where = call_site::current());  // halves away from 0
 real_integer_outcome real_trunc_outcome(Real6 x);
 real_integer_outcome real_round_outcome(Real6 x);
 

@@ -5,7 +5,7 @@
 
 namespace console {
 
-std::int16_t div16(std::int16_t dividend, std::int16_t divisor, std::source_location where) {
+std::int16_t div16(std::int16_t dividend, std::int16_t divisor, call_site where) {
     if (divisor == 0 || (dividend == -32768 && divisor == -1)) run_error(200, where);
     return static_cast<std::int16_t>(dividend / divisor);
 }

@@ -72,19 +72,19 @@ void end_program(std::uint16_t code, bool located, std::uint16_t offset) {
 
 namespace {
 
-std::uint16_t offset_of(std::source_location where) { return static_cast<std::uint16_t>(where.line()); }
+std::uint16_t offset_of(call_site where) { return static_cast<std::uint16_t>(where.line); }
 
 }  // namespace
 
-void stop_program(std::uint16_t code, std::source_location where) {
+void stop_program(std::uint16_t code, call_site where) {
     detail::end_program(code, false, offset_of(where));
 }
 
-void run_error(std::uint16_t number, std::source_location where) {
+void run_error(std::uint16_t number, call_site where) {
     detail::end_program(number, true, offset_of(where));
 }
 
-void check_io(std::source_location where) {
+void check_io(call_site where) {
     if (io_result != 0) run_error(static_cast<std::uint16_t>(io_result), where);
 }
 

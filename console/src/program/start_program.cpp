@@ -26,7 +26,7 @@ void start_program() {
     open_stream(output_stream, mode_output);
 }
 
-void stack_check(std::uint16_t locals, std::source_location where) {
+void stack_check(std::uint16_t locals, call_site where) {
     std::uint32_t need = std::uint32_t{locals} + 512;
     if (need > 0xFFFF || platform::free_stack_bytes() <= need) run_error(202, where);
 }

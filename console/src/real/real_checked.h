@@ -1,7 +1,7 @@
 // The checked forms' one step from an outcome to a run-time error.
 #pragma once
 
-#include <source_location>
+#include "console/call_site.h"
 
 #include "console/program.h"
 #include "console/real6.h"
@@ -14,7 +14,7 @@ constexpr real_outcome outcome_of(flagged_word result) {
 }
 
 template <class Outcome>
-auto value_or_run_error(Outcome outcome, std::source_location where) {
+auto value_or_run_error(Outcome outcome, call_site where) {
     if (outcome.error != 0) run_error(outcome.error, where);
     return outcome.value;
 }

@@ -28,11 +28,11 @@ real_integer_outcome to_integer(Real6 x, bool round_half_away) {
 real_integer_outcome real_trunc_outcome(Real6 x) { return to_integer(x, false); }
 real_integer_outcome real_round_outcome(Real6 x) { return to_integer(x, true); }
 
-std::int32_t real_trunc(Real6 x, std::source_location where) {
+std::int32_t real_trunc(Real6 x, call_site where) {
     return real_internal::value_or_run_error(real_trunc_outcome(x), where);
 }
 
-std::int32_t real_round(Real6 x, std::source_location where) {
+std::int32_t real_round(Real6 x, call_site where) {
     return real_internal::value_or_run_error(real_round_outcome(x), where);
 }
 

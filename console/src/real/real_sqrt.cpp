@@ -27,7 +27,7 @@ real_outcome real_sqrt_outcome(Real6 x_real) {
     }
 }
 
-Real6 real_sqrt(Real6 x, std::source_location where) {
+Real6 real_sqrt(Real6 x, call_site where) {
     return real_internal::value_or_run_error(real_sqrt_outcome(x), where);
 }
 

@@ -1,0 +1,18 @@
+// The place of a call in the program, for the run-time errors that the call may raise.
+#pragma once
+
+#include <cstdint>
+
+namespace console {
+
+// As a defaulted last parameter, `call_site where = call_site::current()` takes the source
+// line of the caller, the way a default argument is evaluated where the call stands. The
+// run-time error report shows that line as the offset of the error's location, so every
+// failing call in a program has an offset of its own.
+struct call_site {
+    std::uint_least32_t line;
+
+    static constexpr call_site current(std::uint_least32_t line = __builtin_LINE()) { return {line}; }
+};
+
+}  // namespace console
