@@ -14,6 +14,8 @@
 
 namespace console {
 
+// Where a run-time error arose; both parts 0 (none) for a normal stop and a user break.
+// Offsets are source lines, never 0, so a located error is never taken for none.
 struct error_location_t {
     std::uint16_t segment;
     std::uint16_t offset;
@@ -21,7 +23,6 @@ struct error_location_t {
 
 extern std::uint16_t exit_code;
 extern error_location_t error_location;
-extern bool error_location_set;
 
 // One procedure to run at program end; no program sets it. An exit procedure may set
 // the slot again to chain another one.

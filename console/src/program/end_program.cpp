@@ -41,7 +41,6 @@ void write_report(std::uint8_t number, error_location_t where) {
 void end_program(std::uint16_t code, bool located, std::uint16_t offset) {
     program_ending = true;
     exit_code = code;
-    error_location_set = located;
     // Every failing point lies in the program's own code block: segment part 0000.
     error_location = located ? error_location_t{0, offset} : error_location_t{0, 0};
 
@@ -58,13 +57,13 @@ void end_program(std::uint16_t code, bool located, std::uint16_t offset) {
     close_stream(output_stream);
     // Output that never reached standard output must not end as a success: a normal end
     // takes the failure of the last hand-over as its run-time error, at the stop itself.
-    if (had_output && io_result != 0 && exit_code == 0 && !error_location_set) {
+    if (had_output && io_result != 0 && exit_code == 0 && !located) {
         exit_code = static_cast<std::uint16_t>(io_result);
-        error_location_set = true;
+        located = true;
         error_location = {0, offset};
     }
 
-    if (error_location_set) write_report(static_cast<std::uint8_t>(exit_code), error_location);
+    if (located) write_report(static_cast<std::uint8_t>(exit_code), error_location);
     platform::end_process(static_cast<std::uint8_t>(exit_code));
 }
 

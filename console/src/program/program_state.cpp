@@ -11,7 +11,6 @@ std::int16_t io_result = 0;
 
 std::uint16_t exit_code = 0;
 error_location_t error_location = {0, 0};
-bool error_location_set = false;
 exit_procedure_t exit_procedure = nullptr;
 
 }  // namespace console
