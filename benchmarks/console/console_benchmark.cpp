@@ -1,0 +1,70 @@
+// The write and read paths of the console layer on streams whose operations do no
+// system call, so the numbers are the layer's own cost.
+#include <benchmark/benchmark.h>
+#include <console/number_input.h>
+#include <console/text_stream.h>
+
+#include <cstring>
+
+namespace {
+
+using namespace console;
+
+std::uint16_t discard(text_stream& s) {
+    s.buffer_pos = 0;
+    return 0;
+}
+
+text_stream output_to_nowhere(bool device) {
+    text_stream s{};
+    prepare_stream(s);
+    s.buffer = s.buffer_bytes;
+    s.mode = mode_output;
+    s.in_out_op = discard;
+    s.flush_op = device ? discard : nullptr;
+    return s;
+}
+
+// A write statement as the programs make it: label, number, line end.
+void labelled_integer(benchmark::State& state) {
+    text_stream s = output_to_nowhere(state.range(0) != 0);
+    io_result = 0;
+    std::int32_t value = -12345;
+    for (auto _ : state) {
+        write_text(s, "d="_cp866);
+        write_integer(s, value++);
+        end_write_line(s);
+    }
+    benchmark::DoNotOptimize(s.buffer_pos);
+}
+BENCHMARK(labelled_integer)->Arg(0)->Arg(1)->ArgName("device");
+
+// Refills that hand out the same 128 bytes of typed lines again and again.
+constexpr char typed[] = "  12345\r\n-678 9\r\n$1F\r\n32767\r\n";
+std::uint16_t refill_typed(text_stream& s) {
+    std::size_t n = sizeof typed - 1;
+    std::memcpy(s.buffer, typed, n);
+    s.buffer_pos = 0;
+    s.buffer_end = static_cast<std::uint16_t>(n);
+    return 0;
+}
+
+// A read statement: one integer and the rest of its line.
+void read_statement(benchmark::State& state) {
+    text_stream s{};
+    prepare_stream(s);
+    s.buffer = s.buffer_bytes;
+    s.mode = mode_input;
+    s.in_out_op = refill_typed;
+    io_result = 0;
+    std::int32_t sum = 0;
+    for (auto _ : state) {
+        sum += read_integer(s);
+        end_read_line(s);
+    }
+    benchmark::DoNotOptimize(sum);
+    if (io_result != 0) state.SkipWithError("read failed");
+}
+BENCHMARK(read_statement);
+
+}  // namespace
