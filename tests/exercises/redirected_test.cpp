@@ -265,7 +265,7 @@ std::vector<int> write_sizes(const std::string& command) {
 // A file or pipe gets whole buffers and the rest at the end; a character device gets
 // each statement at its end.
 TEST(HandOvers, AsTheOperatingSystemSeesThem) {
-    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    if (std::system("strace -qq -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot trace here";
     std::string input = "/tmp/console-hand-over-input-" + std::to_string(getpid());
     std::string addition = program_path("addition") + " < " + input;
     std::ofstream(input) << "2\n3\n\n";
