@@ -62,6 +62,59 @@ std::string formulas_out(int d, int c, int f) {
 
 std::string maximum_line(int value) { return "Максимальное значение =" + std::to_string(value) + "\r\n"; }
 
+const std::string quadratic_head =
+    "Введите числа уравнения, в следующем порядке,а-1 число уровнения,b-2 число      уровнения,c-3 число уровнения.\r\n"
+    "a=b=c=После того,как вы ввели числа всё это подставляется под уровнение дискрименанта\r\n"
+    "d=b(в квадрате)-4ac\r\n"
+    "Полученное число, с начала переводим в модуль, а затем, ищем корень, т.к. он,   не может быть отрицательным.\r\n";
+
+// j and d, then after the first pause the two roots, then all answers again.
+std::string quadratic_out(const std::string& j, int d, const std::string& x1, const std::string& x2) {
+    std::string ds = std::to_string(d);
+    return quadratic_head + "j=" + j + "\r\nd=" + ds + "\r\nНаходим x1 и x2\r\nx1=" + x1 + "\r\nx2=" + x2 +
+           "\r\nВсе ответы\r\nd=" + ds + "\r\nx1=" + x1 + "\r\nx2=" + x2 + "\r\n";
+}
+
+std::string quadratic_until_division(const std::string& j, int d) {
+    return quadratic_head + "j=" + j + "\r\nd=" + std::to_string(d) + "\r\nНаходим x1 и x2\r\n";
+}
+
+const std::string squares_first = "Введите (в) и оно возведется в квадрат\r\nb=";
+const std::string squares_second = "Введите (с) и оно возведется в квадрат\r\nc=";
+
+std::string squares_until_sum(const std::string& a, const std::string& d) {
+    return squares_first + "(а - это (в) в квадрате)\r\na=" + a + "\r\n" + squares_second + "d=" + d +
+           "\r\n(d - это (с) в квадрате)\r\n";
+}
+
+std::string squares_out(const std::string& a, const std::string& d, const std::string& e, const std::string& g) {
+    return squares_until_sum(a, d) + "e=" + e + "\r\nе - это сумма (а) и (d)\r\ng=" + g + "\r\ng - это корень (е)\r\n";
+}
+
+const std::string cformula_head = "Введите числа А и В, они подставятся под формулу С2=А2+В2\r\na=b=Ответ\r\nc=";
+
+std::string cformula_out(int c, const std::string& f) {
+    return cformula_head + std::to_string(c) + "\r\nf- (с) под корнем\r\nf=" + f + "\r\n";
+}
+
+std::string cformula_until_root(int c) { return cformula_head + std::to_string(c) + "\r\nf- (с) под корнем\r\n"; }
+
+const std::string hypotenuse_head = "Введите s и d:\r\ns=d=";
+
+std::string hypotenuse_out(const std::string& g) { return hypotenuse_head + "g=" + g + "\r\n"; }
+
+const std::string rootdiff_head = "Введите число, корень которого Вы хотите узнать\r\ng=";
+
+std::string rootdiff_out(const std::string& d, const std::string& h) {
+    return rootdiff_head + "d=" + d + "\r\nпосле, это подставляется под формулу h=g-d\r\nh=" + h + "\r\n";
+}
+
+const std::string funcvalue_head = "введите число a\r\na=";
+
+std::string funcvalue_out(const std::string& d) { return funcvalue_head + "d=" + d + "\r\nd-это логарифм числа а\r\n"; }
+
+const std::string zero = " 0.0000000000E+00";
+
 const dialogue_case dialogue_cases[] = {
     {"addition_example", "addition", "2\n3\n\n", addition_head + "d=5\r\n", 0},
     {"addition_negative", "addition", "-7\n3\n", addition_head + "d=-4\r\n", 0},
@@ -130,18 +183,134 @@ const dialogue_case dialogue_cases[] = {
      matrixprint_head + element_prompts("Введите [", "] элемент матрицы", 1, 2) + "45\r\n", 0},
     {"matrixprint_size_above_ten_uses_ten", "matrixprint", "11 12\n" + repeat("1\n", 100),
      matrixprint_head + element_prompts("Введите [", "] элемент матрицы", 10, 10) + repeat("1111111111\r\n", 10), 0},
+
+    {"quadratic_example", "quadratic", "1\n-3\n2\n\n\n\n",
+     quadratic_out(" 1.0000000000E+00", 1, " 1.0000000000E+00", " 2.0000000000E+00"), 0},
+    {"quadratic_quotients_truncate", "quadratic", "1\n3\n1\n",
+     quadratic_out(" 2.2360679775E+00", 2, "-2.0000000000E+00", zero), 0},
+    {"quadratic_negative_discriminant", "quadratic", "1\n2\n5\n",
+     quadratic_out(" 4.0000000000E+00", 4, "-3.0000000000E+00", " 1.0000000000E+00"), 0},
+    {"quadratic_root_minus_one_and_a_half", "quadratic", "2\n1\n-3\n",
+     quadratic_out(" 5.0000000000E+00", 5, "-1.0000000000E+00", " 1.0000000000E+00"), 0},
+    {"quadratic_root_rounded_up", "quadratic", "-2\n7\n3\n",
+     quadratic_out(" 8.5440037453E+00", 9, " 4.0000000000E+00", zero), 0},
+    {"quadratic_four_a_c_wraps", "quadratic", "100\n50\n100\n",
+     quadratic_out(" 1.6743954133E+02", 167, "-1.0000000000E+00", zero), 0},
+    {"quadratic_minus_b_stays_negative", "quadratic", "1\n-32768\n0\n",
+     quadratic_out(zero, 0, "-1.6384000000E+04", "-1.6384000000E+04"), 0},
+    {"quadratic_all_zero", "quadratic", "-1\n0\n0\n", quadratic_out(zero, 0, zero, zero), 0},
+    {"quadratic_rest_of_line_discarded", "quadratic", "1\n4\n3 9\n",
+     quadratic_out(" 2.0000000000E+00", 2, "-3.0000000000E+00", "-1.0000000000E+00"), 0},
+    {"quadratic_input_ends_with_the_mark", "quadratic", "1\n\x1a" "5\n5\n", quadratic_out(zero, 0, zero, zero), 0},
+    {"quadratic_a_zero_divides_by_zero", "quadratic", "0\n5\n5\n", quadratic_until_division(" 5.0000000000E+00", 5), 200},
+    {"quadratic_a_wraps_to_zero", "quadratic", "32768\n0\n0\n", quadratic_until_division(zero, 0), 200},
+    {"quadratic_empty_input", "quadratic", "", quadratic_until_division(zero, 0), 200},
+    {"quadratic_discriminant_without_root", "quadratic", "1\n0\n8192\n", quadratic_head, 207},
+    {"quadratic_not_a_number", "quadratic", "1.5\n",
+     "Введите числа уравнения, в следующем порядке,а-1 число уровнения,b-2 число      уровнения,c-3 число уровнения.\r\n"
+     "a=",
+     106},
+
+    {"rootofsquares_example", "rootofsquares", "3\n\n4\n\n\n\n\n",
+     squares_out(" 9.0000000000E+00", " 1.6000000000E+01", " 2.5000000000E+01", " 5.0000000000E+00"), 0},
+    {"rootofsquares_square_drops_the_sign", "rootofsquares", "-3\n\n4\n",
+     squares_out(" 9.0000000000E+00", " 1.6000000000E+01", " 2.5000000000E+01", " 5.0000000000E+00"), 0},
+    {"rootofsquares_root_of_two", "rootofsquares", "1\n\n1\n",
+     squares_out(" 1.0000000000E+00", " 1.0000000000E+00", " 2.0000000000E+00", " 1.4142135624E+00"), 0},
+    {"rootofsquares_root_of_thirteen", "rootofsquares", "2\n\n3\n",
+     squares_out(" 4.0000000000E+00", " 9.0000000000E+00", " 1.3000000000E+01", " 3.6055512755E+00"), 0},
+    {"rootofsquares_fractions", "rootofsquares", "1.5\n\n2\n",
+     squares_out(" 2.2500000000E+00", " 4.0000000000E+00", " 6.2500000000E+00", " 2.5000000000E+00"), 0},
+    {"rootofsquares_tenths", "rootofsquares", "0.1\n\n0.2\n",
+     squares_out(" 1.0000000000E-02", " 4.0000000000E-02", " 5.0000000000E-02", " 2.2360679775E-01"), 0},
+    {"rootofsquares_square_underflows", "rootofsquares", "1E-20\n\n0\n", squares_out(zero, zero, zero, zero), 0},
+    {"rootofsquares_empty_lines_before_a_number", "rootofsquares", "\n\n5\n\n2 7\n",
+     squares_out(" 2.5000000000E+01", " 4.0000000000E+00", " 2.9000000000E+01", " 5.3851648071E+00"), 0},
+    {"rootofsquares_empty_input", "rootofsquares", "", squares_out(zero, zero, zero, zero), 0},
+    {"rootofsquares_square_overflows", "rootofsquares", "1E+20\n", squares_first, 205},
+    {"rootofsquares_sum_overflows", "rootofsquares", "1E+19\n\n1E+19\n",
+     squares_until_sum(" 1.0000000000E+38", " 1.0000000000E+38"), 205},
+    {"rootofsquares_not_a_number", "rootofsquares", "2\n\n3,5\n",
+     squares_first + "(а - это (в) в квадрате)\r\na= 4.0000000000E+00\r\n" + squares_second, 106},
+
+    {"cformula_example", "cformula", "3\n4\n\n\n", cformula_out(625, " 2.5000000000E+01"), 0},
+    {"cformula_negative_legs", "cformula", "-3\n-4\n", cformula_out(625, " 2.5000000000E+01"), 0},
+    {"cformula_ones", "cformula", "1\n1\n", cformula_out(4, " 2.0000000000E+00"), 0},
+    {"cformula_zero", "cformula", "0\n0\n", cformula_out(0, zero), 0},
+    {"cformula_largest_without_wrap", "cformula", "9\n10\n", cformula_out(32761, " 1.8100000000E+02"), 0},
+    {"cformula_sum_square_wraps_to_49", "cformula", "181\n0\n", cformula_out(49, " 7.0000000000E+00"), 0},
+    {"cformula_sum_square_wraps_to_0", "cformula", "16\n0\n", cformula_out(0, zero), 0},
+    {"cformula_root_not_whole", "cformula", "16\n2\n", cformula_out(2064, " 4.5431266766E+01"), 0},
+    {"cformula_empty_input", "cformula", "", cformula_out(0, zero), 0},
+    {"cformula_wrapped_negative", "cformula", "10\n10\n", cformula_until_root(-25536), 207},
+    {"cformula_wrapped_negative_b_only", "cformula", "0\n14\n", cformula_until_root(-27120), 207},
+    {"cformula_not_a_number", "cformula", "3\nx\n", "Введите числа А и В, они подставятся под формулу С2=А2+В2\r\na=b=",
+     106},
+
+    {"hypotenuse_example", "hypotenuse", "3\n4\n\n", hypotenuse_out(" 5.0000000000E+00"), 0},
+    {"hypotenuse_five_twelve", "hypotenuse", "-5\n12\n", hypotenuse_out(" 1.3000000000E+01"), 0},
+    {"hypotenuse_root_of_two", "hypotenuse", "1\n1\n", hypotenuse_out(" 1.4142135624E+00"), 0},
+    {"hypotenuse_zero", "hypotenuse", "0\n0\n", hypotenuse_out(zero), 0},
+    {"hypotenuse_largest_square", "hypotenuse", "181\n0\n", hypotenuse_out(" 1.8100000000E+02"), 0},
+    {"hypotenuse_squares_wrap", "hypotenuse", "200\n200\n", hypotenuse_out(" 1.2026637103E+02"), 0},
+    {"hypotenuse_square_wraps_to_0", "hypotenuse", "256\n0\n", hypotenuse_out(zero), 0},
+    {"hypotenuse_rest_of_line_discarded", "hypotenuse", "3 4\n5\n", hypotenuse_out(" 5.8309518948E+00"), 0},
+    {"hypotenuse_empty_input", "hypotenuse", "", hypotenuse_out(zero), 0},
+    {"hypotenuse_square_wraps_negative", "hypotenuse", "182\n0\n", hypotenuse_head, 207},
+    {"hypotenuse_sum_wraps_negative", "hypotenuse", "128\n128\n", hypotenuse_head, 207},
+    {"hypotenuse_not_a_number", "hypotenuse", "1.0\n", "Введите s и d:\r\ns=", 106},
+
+    {"rootdiff_example", "rootdiff", "2\n\n", rootdiff_out(" 1.4142135624E+00", " 5.8578643763E-01"), 0},
+    {"rootdiff_three", "rootdiff", "3\n", rootdiff_out(" 1.7320508076E+00", " 1.2679491924E+00"), 0},
+    {"rootdiff_sixteen", "rootdiff", "16\n", rootdiff_out(" 4.0000000000E+00", " 1.2000000000E+01"), 0},
+    {"rootdiff_hundred", "rootdiff", "100\n", rootdiff_out(" 1.0000000000E+01", " 9.0000000000E+01"), 0},
+    {"rootdiff_one", "rootdiff", "1\n", rootdiff_out(" 1.0000000000E+00", zero), 0},
+    {"rootdiff_minus_zero", "rootdiff", "-0\n", rootdiff_out(zero, zero), 0},
+    {"rootdiff_negative_difference", "rootdiff", "0.25\n", rootdiff_out(" 5.0000000000E-01", "-2.5000000000E-01"), 0},
+    {"rootdiff_tiny", "rootdiff", "1E-20\n", rootdiff_out(" 1.0000000000E-10", "-9.9999999990E-11"), 0},
+    {"rootdiff_smallest", "rootdiff", "1E-38\n", rootdiff_out(" 1.0000000000E-19", "-1.0000000000E-19"), 0},
+    {"rootdiff_largest", "rootdiff", "1E+38\n", rootdiff_out(" 1.0000000000E+19", " 1.0000000000E+38"), 0},
+    {"rootdiff_rest_of_line_discarded", "rootdiff", "9 16\n", rootdiff_out(" 3.0000000000E+00", " 6.0000000000E+00"), 0},
+    {"rootdiff_empty_input", "rootdiff", "", rootdiff_out(zero, zero), 0},
+    {"rootdiff_negative", "rootdiff", "-4\n", rootdiff_head, 207},
+    {"rootdiff_not_a_number", "rootdiff", "2,5\n", rootdiff_head, 106},
+
+    {"funcvalue_zero", "funcvalue", "0\n\n", funcvalue_out(" 9.9999999999E-01"), 0},
+    {"funcvalue_half", "funcvalue", "0.5\n", funcvalue_out(" 8.7758256189E-01"), 0},
+    {"funcvalue_one", "funcvalue", "1\n", funcvalue_out(" 5.4030230587E-01"), 0},
+    {"funcvalue_rest_of_line_discarded", "funcvalue", "\n\n7 8\n", funcvalue_out(" 7.5390225434E-01"), 0},
+    {"funcvalue_hundred", "funcvalue", "100\n", funcvalue_out(" 8.6231887228E-01"), 0},
+    {"funcvalue_minus_hundred", "funcvalue", "-100\n", funcvalue_out(" 8.6231887237E-01"), 0},
+    {"funcvalue_pi", "funcvalue", "3.14159265358979\n", funcvalue_out("-9.9999999999E-01"), 0},
+    {"funcvalue_half_pi", "funcvalue", "1.5707963267949\n", funcvalue_out("-1.8189894035E-12"), 0},
+    {"funcvalue_large", "funcvalue", "1E+13\n", funcvalue_out(zero), 0},
+    {"funcvalue_largest_negative", "funcvalue", "-1E+38\n", funcvalue_out(zero), 0},
+    {"funcvalue_empty_input", "funcvalue", "", funcvalue_out(" 9.9999999999E-01"), 0},
+    {"funcvalue_end_of_file_mark", "funcvalue", "\x1a" "1\n", funcvalue_out(" 9.9999999999E-01"), 0},
+    {"funcvalue_not_a_number", "funcvalue", "2.5,1\n", funcvalue_head, 106},
 };
 
 class Dialogue : public testing::TestWithParam<dialogue_case> {};
 
-// The same bytes come out whether the program talks to files or to pipes.
+// The same bytes come out whether the program talks to files or to pipes. A case that
+// ends with a run-time error has its report after the expected output, as the last line.
 TEST_P(Dialogue, FilesAndPipesGiveTheSameBytes) {
     const dialogue_case& c = GetParam();
     std::string program = std::string(EXERCISE_DIR) + "/" + c.program;
+    std::string expected = cp866(c.expected);
+    char report[48];
+    std::snprintf(report, sizeof report, "Runtime error %03d at 0000:[0-9A-F]{4}\\.\r\n", c.exit_code);
     for (auto kinds : {std::pair{input_kind::file, output_kind::file}, std::pair{input_kind::pipe, output_kind::pipe}}) {
         auto result = run_program(program, c.input, run_options{kinds.first, kinds.second});
-        EXPECT_EQ(result.output, cp866(c.expected));
         EXPECT_EQ(result.exit_code, c.exit_code);
+        if (c.exit_code == 0) {
+            EXPECT_EQ(result.output, expected);
+            continue;
+        }
+        ASSERT_GE(result.output.size(), expected.size());
+        EXPECT_EQ(result.output.substr(0, expected.size()), expected);
+        EXPECT_TRUE(std::regex_match(result.output.substr(expected.size()), std::regex(report)))
+            << result.output.substr(expected.size());
     }
 }
 

@@ -39,19 +39,19 @@ namespace detail {
 template <std::size_t N>
 struct utf8_literal {
     char chars[N];
-    consteval utf8_literal(const char (&s)[N]) {
-        for (std::size_t i = 0; i < N; ++i) chars[i] = s[i];
+    consteval utf8_literal(const char (&literal)[N]) {
+        for (std::size_t i = 0; i < N; ++i) chars[i] = literal[i];
     }
 };
 
 // Not constexpr: reaching it in a constant expression stops the compilation there.
 void literal_is_not_cp866(const char* why);
 
-// Decodes the UTF-8 character at s[i], advancing i; an ill-formed sequence is a
+// Decodes the UTF-8 character at literal[i], advancing i; an ill-formed sequence is a
 // compile-time error.
 template <std::size_t N>
-consteval char32_t next_code_point(const utf8_literal<N>& s, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s.chars[k]); };
+consteval char32_t next_code_point(const utf8_literal<N>& literal, std::size_t& i) {
+    auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(literal.chars[k]); };
     std::uint8_t lead = byte(i);
     std::size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : 3;
     if (extra == 3 && (lead >> 3) != 0x1E) literal_is_not_cp866("ill-formed UTF-8");
@@ -73,9 +73,9 @@ consteval std::uint8_t cp866_byte(char32_t code) {
 }
 
 template <std::size_t N>
-consteval std::size_t code_point_count(const utf8_literal<N>& s) {
+consteval std::size_t code_point_count(const utf8_literal<N>& literal) {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < N - 1; ++count) next_code_point(s, i);
+    for (std::size_t i = 0; i < N - 1; ++count) next_code_point(literal, i);
     return count;
 }
 
