@@ -8,7 +8,8 @@ namespace console {
 // As a defaulted last parameter, `call_site where = call_site::current()` takes the source
 // line of the caller, the way a default argument is evaluated where the call stands. The
 // run-time error report shows that line as the offset of the error's location, so every
-// failing call in a program has an offset of its own.
+// failing call in a program has an offset of its own. The offset is four hexadecimal
+// digits: a line beyond 65535 shows as its low 16 bits.
 struct call_site {
     std::uint_least32_t line;
 

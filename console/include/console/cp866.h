@@ -27,7 +27,8 @@ inline constexpr char32_t cp866_upper_half[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
 };
 
-// A text argument: 0 to 255 bytes, held as a length and the bytes.
+// A text argument: 0 to 255 bytes, held as a length and the bytes (not terminated). The
+// bytes must stay in place as long as the text is used; _cp866 texts always do.
 struct text {
     const std::uint8_t* bytes;
     std::uint8_t length;
@@ -99,7 +100,9 @@ inline constexpr auto cp866_storage = encode_cp866<S>();
 
 }  // namespace detail
 
-// "введите"_cp866 is the text of the CP866 bytes of those characters, built at compile time.
+// "введите"_cp866 is the text of the CP866 bytes of those characters, built at compile time
+// and stored once per literal. A literal with a character that CP866 lacks, ill-formed
+// UTF-8, or more than 255 characters does not compile.
 template <detail::utf8_literal S>
 constexpr text operator""_cp866() {
     return detail::cp866_storage<S>;

@@ -14,6 +14,7 @@ constexpr std::int16_t low16(std::int32_t value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
 }
 
+// a + b, a − b and a · b modulo 65536.
 constexpr std::int16_t add16(std::int16_t a, std::int16_t b) {
     return low16(static_cast<std::int32_t>(static_cast<std::uint16_t>(a) + static_cast<std::uint16_t>(b)));
 }
@@ -27,11 +28,14 @@ constexpr std::int16_t mul16(std::int16_t a, std::int16_t b) {
     return low16(static_cast<std::int32_t>(a) * b);
 }
 
+// −a; -32768 stays -32768.
 constexpr std::int16_t neg16(std::int16_t a) { return sub16(0, a); }
 
 // |a|; -32768 has no positive counterpart and stays -32768.
 constexpr std::int16_t abs16(std::int16_t a) { return a < 0 ? neg16(a) : a; }
 
+// a shifted left by `bits`, the bits beyond 16 dropped: a · 2^bits modulo 65536. `bits`
+// must be below 32; from 16 on the result is 0.
 constexpr std::int16_t shl16(std::int16_t a, unsigned bits) {
     return low16(static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(a)) << bits));
 }

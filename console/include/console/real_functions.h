@@ -1,5 +1,7 @@
 // Square root, sine and cosine of Real6: fixed sequences of core operations with the
 // layer's own constants, so their results are those of this arithmetic, bit for bit.
+// They are not always the nearest Real6 to the exact value: the cosine of 0 is a little
+// below 1 and prints as 9.9999999999E-01.
 #pragma once
 
 #include "console/call_site.h"
@@ -8,10 +10,14 @@
 
 namespace console {
 
-// Run-time error 207 for a negative argument; the root of zero is zero.
+// Run-time error 207 for a negative argument, at the caller's line; the root of zero is
+// zero. real_sqrt_outcome gives that error as data.
 Real6 real_sqrt(Real6 x, call_site where = call_site::current());
 real_outcome real_sqrt_outcome(Real6 x);
-Real6 real_sin(Real6 x);  // radians; never fails
-Real6 real_cos(Real6 x);  // radians; never fails
+// Radians; never fail. Whole turns are taken off as the fraction of x / 2π, so the
+// result loses accuracy as |x| grows; from about 3.5E+12 on (2^39 turns), where x / 2π
+// has no fraction left, both give 0.
+Real6 real_sin(Real6 x);
+Real6 real_cos(Real6 x);
 
 }  // namespace console

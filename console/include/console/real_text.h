@@ -16,13 +16,21 @@
 
 namespace console {
 
+// The longest real token; a longer run of token bytes is converted from its first 64
+// and the rest stays in the input.
 inline constexpr std::uint8_t real_token_limit = 64;
 
-// decimals < 0: the exponent form, width − 6 significant digits (2 to 11); width 17
-// gives the 17 characters " d.ddddddddddE+dd". decimals ≥ 0: the fixed form.
+// An item write of a write statement (text_stream.h), right-aligned in a field of
+// `width` and never shortened. decimals < 0: the exponent form, width − 6 significant
+// digits (2 to 11); width 17 gives the 17 characters " d.ddddddddddE+dd", a space or a
+// minus sign first. decimals ≥ 0: the fixed form with that many decimals (at most 11),
+// as "-123.45"; a large value prints all its integer digits. Its only errors are those of
+// the stream.
 void write_real(text_stream& stream, Real6 value, std::int16_t width, std::int16_t decimals);
 
-// The next token as a real; zero when there is none. A token that is not a real leaves 106.
+// The next token as a real; zero without an error when there is none (number_input.h
+// reads tokens). A token that is not wholly a real in text_to_real's syntax (1,5, 12a,
+// 1E64), or whose value is too large, leaves 106 and gives zero.
 Real6 read_real(text_stream& stream);
 
 // ---- Conversions ----
