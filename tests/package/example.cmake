@@ -5,6 +5,13 @@ file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 
 if(way STREQUAL "cmake")
+  # The README shows the example whole; it must be the one that is built.
+  file(READ ${readme} guide)
+  file(READ ${example}/hello.cpp source)
+  string(FIND "${guide}" "```cpp\n${source}```" shown)
+  if(shown LESS 0)
+    message(FATAL_ERROR "the README's example differs from ${example}/hello.cpp")
+  endif()
   run_step("configuring the example"
     ${CMAKE_COMMAND} -S ${example} -B ${work}/build -G Ninja -DCMAKE_PREFIX_PATH=${prefix}
       -DCMAKE_CXX_COMPILER=${compiler} "-DCMAKE_CXX_FLAGS=${cxx_flags}"
