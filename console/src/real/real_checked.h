@@ -19,4 +19,15 @@ auto value_or_run_error(Outcome outcome, call_site where) {
     return outcome.value;
 }
 
+// Ends the program; declared as returning a value so that a checked form can leave for it
+// with a jump and needs no stack frame of its own for a call it hardly ever makes.
+[[gnu::cold, gnu::noinline]] Real6 error_instead_of_value(std::uint16_t error, call_site where);
+
+// The checked form's step straight from the word result, so that a program's every
+// operation is one call that keeps its value in registers.
+inline Real6 value_or_overflow_error(flagged_word result, call_site where) {
+    if (result.overflow) [[unlikely]] return error_instead_of_value(real_error_overflow, where);
+    return real_of_word(result.word);
+}
+
 }  // namespace console::real_internal

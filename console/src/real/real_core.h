@@ -14,25 +14,22 @@ namespace console::real_internal {
 inline flagged_word add_words(real_word x, real_word y) {
     if (is_zero(y)) return {x, false};
     if (is_zero(x)) return {y, false};
-    real_word big_word = x;
-    unpacked big = unpack(x), small = unpack(y);
-    if (small.exponent > big.exponent) {
-        std::swap(big, small);
-        big_word = y;
-    }
-    const int d = big.exponent - small.exponent;
-    if (d >= 41) return {big_word, false};
+    // Taken apart no further than their working forms: each step fewer on the way.
+    real_word big = x, small = y;
+    if (exponent_of(y) > exponent_of(x)) std::swap(big, small);
+    const int d = exponent_of(big) - exponent_of(small);
+    if (d >= 41) return {big, false};
 
     // The smaller operand loses whatever it shifts out of the 48-bit field: no sticky bit.
-    const std::uint64_t big_w = big.significand << 8;
-    const std::uint64_t small_w = (small.significand << 8) >> d;
-    int exponent = big.exponent;
-    if (big.negative == small.negative) {
+    const std::uint64_t big_w = working_of(big);
+    const std::uint64_t small_w = working_of(small) >> d;
+    int exponent = exponent_of(big);
+    if (((x ^ y) & sign_mask) == 0) {
         std::uint64_t working = big_w + small_w;
         const unsigned carry = static_cast<unsigned>(working >> 48);
         working >>= carry;
         exponent += static_cast<int>(carry);
-        return round_and_pack(big.negative, exponent, working);
+        return round_and_pack(is_negative(big), exponent, working);
     }
     const bool small_wins = small_w >= big_w;
     const std::uint64_t working = small_wins ? small_w - big_w : big_w - small_w;
@@ -40,7 +37,7 @@ inline flagged_word add_words(real_word x, real_word y) {
     const int shift = std::countl_zero(working) - 16;
     exponent -= shift;
     if (exponent <= 0) return {0, false};
-    return round_and_pack(small_wins ? small.negative : big.negative, exponent, working << shift);
+    return round_and_pack(is_negative(small_wins ? small : big), exponent, working << shift);
 }
 
 inline flagged_word sub_words(real_word x, real_word y) { return add_words(x, negated(y)); }

@@ -83,6 +83,10 @@ constexpr unpacked unpack(real_word x) {
     return {is_negative(x), exponent_of(x), (x >> 8 & fraction_mask) | implied_one};
 }
 
+// The working significand of a non-zero word, unpack(x).significand << 8, taken from the
+// word in place: the fraction already stands at bits 8 to 46, the implied 1 goes to 47.
+constexpr std::uint64_t working_of(real_word x) { return (x & fraction_mask << 8) | implied_one << 8; }
+
 // exponent 1 to 255; significand 2^39 to 2^40 − 1.
 constexpr real_word pack_word(bool negative, int exponent, std::uint64_t significand) {
     return (negative ? sign_mask : 0) | (significand & fraction_mask) << 8 | static_cast<real_word>(exponent);
