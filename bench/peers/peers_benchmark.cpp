@@ -305,6 +305,12 @@ int main(int argc, char** argv) {
     if (!table_path.empty()) {
         std::ofstream out(table_path);
         out << peers::comparison_table(reporter, rows);
+#ifdef PEERS_HAVE_MPFR
+        out << "\nMPFR " << mpfr_get_version() << " on GMP " << gmp_version << ", at " << mpfr_bits
+            << " bits, rounding to nearest.\n";
+#else
+        out << "\nMPFR was not found when this benchmark was built (scripts/install-benchmark-peers installs it).\n";
+#endif
         if (!out) {
             std::fprintf(stderr, "cannot write %s\n", table_path.c_str());
             return 1;

@@ -39,6 +39,31 @@ TEST(RealSqrt, EndsForEveryExponent) {
     }
 }
 
+// The root is the fixed Newton iteration in the core operations, step for step, however
+// the library computes it: start from x with its exponent halved, take g = (x/g + g)/2
+// (the halving on the exponent byte), stop once a step moves g below 2^-20 of g.
+TEST(RealSqrt, IsTheNewtonIterationInCoreOperations) {
+    const auto newton_root = [](Real6 x) {
+        const int estimate_exponent = 128 + ((x.bytes[0] - 128) >> 1);
+        Real6 g = x;
+        g.bytes[0] = static_cast<std::uint8_t>(estimate_exponent);
+        for (;;) {
+            Real6 s = real_add_core(real_div_core(x, g).value, g).value;
+            --s.bytes[0];
+            const Real6 step = real_sub_core(s, g).value;
+            g = s;
+            if (step.bytes[0] < estimate_exponent - 20) return g;
+        }
+    };
+    real_test::operand_source source(11);
+    for (long i = 0; i < real_test::property_iterations(); ++i) {
+        Real6 x = source.any();
+        x.bytes[5] &= 0x7F;
+        if (x.bytes[0] == 0) continue;
+        ASSERT_EQ(real_sqrt(x), newton_root(x)) << testing::PrintToString(x);
+    }
+}
+
 TEST(RealCos, GivesTheListedValues) {
     struct row {
         Real6 x;

@@ -11,26 +11,34 @@
 
 namespace console::real_internal {
 
+// big + small of like signs, unrounded: big.exponent ≥ small.exponent and less than 41
+// apart. The smaller operand loses whatever it shifts out of the 48-bit field (no sticky
+// bit); the carry out of the sum moves it one exponent up and loses its lowest bit.
+constexpr working_value like_sign_sum(working_value big, working_value small) {
+    const std::uint64_t working = big.working + (small.working >> (big.exponent - small.exponent));
+    const unsigned carry = static_cast<unsigned>(working >> 48);
+    return {big.exponent + static_cast<int>(carry), working >> carry};
+}
+
 inline flagged_word add_words(real_word x, real_word y) {
     if (is_zero(y)) return {x, false};
     if (is_zero(x)) return {y, false};
-    // Taken apart no further than their working forms: each step fewer on the way.
+    // Taken apart no further than their working forms: each step fewer on the way. The
+    // branches here are cheaper than arithmetic choices even for varied operands, and in
+    // the chains of the functions they are all but always predicted.
     real_word big = x, small = y;
     if (exponent_of(y) > exponent_of(x)) std::swap(big, small);
     const int d = exponent_of(big) - exponent_of(small);
     if (d >= 41) return {big, false};
 
+    if (((x ^ y) & sign_mask) == 0) {
+        const working_value sum = like_sign_sum(working_value_of(big), working_value_of(small));
+        return round_and_pack(is_negative(big), sum.exponent, sum.working);
+    }
     // The smaller operand loses whatever it shifts out of the 48-bit field: no sticky bit.
     const std::uint64_t big_w = working_of(big);
     const std::uint64_t small_w = working_of(small) >> d;
     int exponent = exponent_of(big);
-    if (((x ^ y) & sign_mask) == 0) {
-        std::uint64_t working = big_w + small_w;
-        const unsigned carry = static_cast<unsigned>(working >> 48);
-        working >>= carry;
-        exponent += static_cast<int>(carry);
-        return round_and_pack(is_negative(big), exponent, working);
-    }
     const bool small_wins = small_w >= big_w;
     const std::uint64_t working = small_wins ? small_w - big_w : big_w - small_w;
     if (working == 0) return {0, false};
@@ -49,20 +57,26 @@ inline flagged_word mul_words(real_word x, real_word y) {
     const uint128 product = static_cast<uint128>(a.significand) * b.significand;
     const unsigned top = static_cast<unsigned>(product >> 79);
     const int exponent = a.exponent + b.exponent - 129 + static_cast<int>(top);
-    const auto working = static_cast<std::uint64_t>(product >> (31 + top));
+    // In two shifts, the wide one by a constant: a variable shift of 128 bits costs a branch.
+    const auto working = static_cast<std::uint64_t>(product >> 31) >> top;
     return round_and_pack(a.negative != b.negative, exponent, working);
+}
+
+// The magnitude of x / y, unrounded.
+inline working_value quotient_of(working_value x, working_value y) {
+    const std::uint64_t mx = x.working >> 8, my = y.working >> 8;
+    // Q = (Mx × 2^41) div My has 42 bits when Mx ≥ My, else 41; only its leading 41 bits
+    // (40 and the rounding bit) count, so the working significand is Q moved up to 48 bits.
+    const unsigned wide = mx >= my ? 1u : 0u;
+    const std::uint64_t quotient = narrow_quotient(static_cast<uint128>(mx) << 41, my);
+    return {x.exponent - y.exponent + 128 + static_cast<int>(wide), quotient << (7 - wide)};
 }
 
 // y must not be zero.
 inline flagged_word div_words(real_word x, real_word y) {
     if (is_zero(x)) return {0, false};
-    const unpacked a = unpack(x), b = unpack(y);
-    // Q = (Mx × 2^41) div My has 42 bits when Mx ≥ My, else 41; only its leading 41 bits
-    // (40 and the rounding bit) count, so the working significand is Q moved up to 48 bits.
-    const unsigned wide = a.significand >= b.significand ? 1u : 0u;
-    const std::uint64_t quotient = narrow_quotient(static_cast<uint128>(a.significand) << 41, b.significand);
-    const int exponent = a.exponent - b.exponent + 128 + static_cast<int>(wide);
-    return round_and_pack(a.negative != b.negative, exponent, quotient << (7 - wide));
+    const working_value q = quotient_of(working_value_of(x), working_value_of(y));
+    return round_and_pack(is_negative(x ^ y), q.exponent, q.working);
 }
 
 // Magnitude key: exponent byte over fraction, so that integer order is numeric order;

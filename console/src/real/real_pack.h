@@ -120,19 +120,39 @@ constexpr real_flagged flagged_real(flagged_word result) {
     return result_record<real_flagged>(result.word, result.overflow);
 }
 
-// Rounding step R, then the range check, for a result formed as a 48-bit working
-// significand: 40 significand bits over 8 guard bits, bit 47 set. The first guard bit
-// alone decides (halves away from zero); the carry out of an all-ones significand
-// renormalises to 2^39 one exponent up. Results of exponent 0 or less are zero, those of
-// 256 or more overflow; an overflowing result's value is zero and of no use.
-constexpr flagged_word round_and_pack(bool negative, int exponent, std::uint64_t working) {
-    working += 128;
+// A positive value on its way through a chain of steps, kept apart so that no step packs
+// what the next one takes apart again: the exponent byte (possibly out of 1..255 before a
+// range check) and the working significand, bit 47 the leading 1.
+struct working_value {
+    int exponent;
+    std::uint64_t working;
+};
+
+constexpr working_value working_value_of(real_word x) { return {exponent_of(x), working_of(x)}; }
+
+// A rounded working value in range as a non-negative word.
+constexpr real_word word_of_working(working_value v) {
+    return (v.working & fraction_mask << 8) | static_cast<real_word>(v.exponent);
+}
+
+// Rounding step R for a result formed as a 48-bit working significand: 40 significand
+// bits over 8 guard bits, bit 47 set. The first guard bit alone decides (halves away
+// from zero); the carry out of an all-ones significand renormalises to 2^39 one exponent
+// up. The guard bits of the result are zero.
+constexpr working_value rounded(working_value v) {
+    std::uint64_t working = v.working + 128;
     const unsigned carry = static_cast<unsigned>(working >> 48);
     working >>= carry;
-    exponent += static_cast<int>(carry);
-    if (exponent <= 0) return {0, false};
-    if (exponent >= 256) return {0, true};
-    return {pack_word(negative, exponent, working >> 8), false};
+    return {v.exponent + static_cast<int>(carry), working & ~std::uint64_t{0xFF}};
+}
+
+// R, then the range check: results of exponent 0 or less are zero, those of 256 or more
+// overflow; an overflowing result's value is zero and of no use.
+constexpr flagged_word round_and_pack(bool negative, int exponent, std::uint64_t working) {
+    const working_value r = rounded({exponent, working});
+    if (r.exponent <= 0) return {0, false};
+    if (r.exponent >= 256) return {0, true};
+    return {(negative ? sign_mask : 0) | word_of_working(r), false};
 }
 
 }  // namespace console::real_internal

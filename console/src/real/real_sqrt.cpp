@@ -16,14 +16,25 @@ real_outcome real_sqrt_outcome(Real6 x_real) {
     const int estimate_exponent = 128 + ((exponent_of(x) - 128) >> 1);
     // The iteration stops once a step moves g by less than about 2^-20 of g.
     const int threshold = estimate_exponent - 20;
-    real_word g = (x & ~exponent_mask) | static_cast<real_word>(estimate_exponent);
+    // The steps in working values, packed only where a word is needed: every q, g and s
+    // here lies within about 2^-66 to 2^66, so no step leaves the range and the words the
+    // core operations would pass between them carry nothing more.
+    const working_value xv = working_value_of(x);
+    working_value g{estimate_exponent, xv.working};
+    // The first quotient needs no divide: g has x's significand, so the division gives the
+    // power of two 2^(e(x) − e(g)) exactly, an exponent byte from 66 to 193.
+    working_value q{exponent_of(x) - estimate_exponent + 129, implied_one << 8};
     for (;;) {
-        const real_word q = div_words(x, g).word;
-        // Halving s by its exponent byte is exact: q and g are positive and far above 2^-127.
-        const real_word s = add_words(q, g).word - 1;
-        const real_word step = sub_words(s, g).word;
+        // s = q + g as add_words forms it (g first where its exponent is larger), then
+        // halved on its exponent, which is exact.
+        const bool g_first = g.exponent > q.exponent;
+        const working_value big = g_first ? g : q, small = g_first ? q : g;
+        working_value s = big.exponent - small.exponent >= 41 ? big : rounded(like_sign_sum(big, small));
+        --s.exponent;
+        const real_word step = sub_words(word_of_working(s), word_of_working(g)).word;
         g = s;
-        if (exponent_of(step) < threshold) return {real_of_word(g), 0};
+        if (exponent_of(step) < threshold) return {real_of_word(word_of_working(g)), 0};
+        q = rounded(quotient_of(xv, g));
     }
 }
 
