@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -32,6 +35,47 @@ void write_all(int fd, std::string_view bytes) {
     }
 }
 
+// The whole standard input of a run: options.repeated, repeat_count times, then `input`.
+void write_input(int fd, std::string_view input, const run_options& options) {
+    for (std::size_t i = 0; i < options.repeat_count; ++i) write_all(fd, options.repeated);
+    write_all(fd, input);
+}
+
+// Kills the program if it is still running when the limit has passed. The program is
+// reaped only after the watchdog has stopped, so its process id cannot have been given
+// to another process when the watchdog kills.
+class watchdog {
+public:
+    watchdog(pid_t pid, std::chrono::milliseconds limit) {
+        if (limit.count() == 0) return;
+        thread_ = std::thread([this, pid, limit] {
+            std::unique_lock lock(mutex_);
+            if (!ended_.wait_for(lock, limit, [this] { return program_ended_; })) {
+                kill(pid, SIGKILL);
+                fired_ = true;
+            }
+        });
+    }
+    // Call once the program has ended and before it is reaped; true if it was killed.
+    bool stop() {
+        if (!thread_.joinable()) return false;
+        {
+            std::lock_guard lock(mutex_);
+            program_ended_ = true;
+        }
+        ended_.notify_one();
+        thread_.join();
+        return fired_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool program_ended_ = false;
+    bool fired_ = false;
+    std::thread thread_;
+};
+
 std::string read_all(int fd) {
     std::string out;
     char chunk[4096];
@@ -46,12 +90,16 @@ std::string read_all(int fd) {
 }  // namespace
 
 run_result run_program(const std::string& path, std::string_view input, const run_options& options) {
+    // A program that ends before it has read all its input must not kill the test with
+    // SIGPIPE: the writer's write fails instead, and the rest is not wanted.
+    static const bool sigpipe_ignored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)sigpipe_ignored;
     std::string input_file, output_file;
     int input_pipe[2] = {-1, -1}, output_pipe[2] = {-1, -1};
     if (options.input == input_kind::file) {
         input_file = temp_path();
         int fd = open(input_file.c_str(), O_WRONLY | O_TRUNC);
-        write_all(fd, input);
+        write_input(fd, input, options);
         close(fd);
     } else if (options.input == input_kind::pipe && pipe2(input_pipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
@@ -61,6 +109,11 @@ run_result run_program(const std::string& path, std::string_view input, const ru
     } else if ((options.output == output_kind::pipe || options.output == output_kind::gone_reader) &&
                pipe2(output_pipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
+    }
+    // The reader goes before the program starts, or its first writes could still land.
+    if (options.output == output_kind::gone_reader) {
+        close(output_pipe[0]);
+        output_pipe[0] = -1;
     }
 
     pid_t pid = fork();
@@ -90,27 +143,30 @@ run_result run_program(const std::string& path, std::string_view input, const ru
         _exit(127);
     }
 
+    watchdog hang_watch(pid, options.hang_limit);
     std::thread writer;
     if (options.input == input_kind::pipe) {
         close(input_pipe[0]);
         writer = std::thread([&] {
-            write_all(input_pipe[1], input);
+            write_input(input_pipe[1], input, options);
             close(input_pipe[1]);
         });
     }
     run_result result;
+    if (output_pipe[1] >= 0) close(output_pipe[1]);
     if (output_pipe[0] >= 0) {
-        close(output_pipe[1]);
-        if (options.output == output_kind::gone_reader) {
-            close(output_pipe[0]);
-        } else {
-            result.output = read_all(output_pipe[0]);
-            close(output_pipe[0]);
-        }
+        result.output = read_all(output_pipe[0]);
+        close(output_pipe[0]);
     }
+    siginfo_t ended{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    result.hung = hang_watch.stop();
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    result.max_rss_kb = usage.ru_maxrss;
     if (writer.joinable()) writer.join();
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);

@@ -4,6 +4,8 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,12 +30,24 @@ struct run_options {
     input_kind input = input_kind::file;
     output_kind output = output_kind::file;
     rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE of the program
+    // Standard input holds `repeated` `repeat_count` times and then `input`; through a
+    // pipe, a large input is streamed without ever being held whole.
+    std::string_view repeated = {};
+    std::size_t repeat_count = 0;
+    // A program still running after this long is killed and reported as hung; 0 waits
+    // for ever. A limit to catch hangs, not a measure of speed.
+    std::chrono::milliseconds hang_limit{0};
 };
 
 struct run_result {
     std::string output;  // the bytes the program wrote, when they can be read back
     int exit_code = -1;  // -1 when the program ended by a signal
     int signal = 0;      // the signal that ended it, or 0
+    bool hung = false;   // killed after options.hang_limit
+    // The peak resident memory of the process, as wait4 reports it. It counts the copy of
+    // the test process made by the fork before the program was started, so only runs from
+    // the same test process compare.
+    long max_rss_kb = 0;
 };
 
 run_result run_program(const std::string& path, std::string_view input, const run_options& options = {});

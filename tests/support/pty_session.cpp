@@ -1,18 +1,17 @@
 #include "pty_session.h"
 
+#include "process_state.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace test_support {
@@ -145,20 +144,11 @@ testing::AssertionResult pty_session::expect(std::string_view text, milliseconds
     }
 }
 
-bool pty_session::blocked_in_input_read() const {
-    std::string base = "/proc/" + std::to_string(pid_) + "/";
-    std::ifstream stat_file(base + "stat");
-    std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
-    // The state follows the command name, which is in parentheses and may hold anything.
-    auto name_end = stat.rfind(')');
-    if (name_end == std::string::npos || name_end + 2 >= stat.size() || stat[name_end + 2] != 'S')
-        return false;
-    // "<syscall number> <first argument in hex> ...", or "running".
-    std::ifstream syscall_file(base + "syscall");
-    long number = -1;
-    unsigned long fd = ~0UL;
-    syscall_file >> number >> std::hex >> fd;
-    return syscall_file && number == SYS_read && fd == 0;
+bool pty_session::blocked_in_input_read() const { return sleeps_in_read(pid_, 0); }
+
+bool pty_session::still_running() {
+    if (running_ && waitpid(pid_, &status_, WNOHANG) == pid_) running_ = false;
+    return running_;
 }
 
 testing::AssertionResult pty_session::waits_for_input(milliseconds timeout) {
@@ -169,7 +159,26 @@ testing::AssertionResult pty_session::waits_for_input(milliseconds timeout) {
                    << "the program did not wait for input\n" << log();
         }
     }
+    reads_at_last_wait_ = finished_reads(pid_);
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult pty_session::waits_for_next_input(milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    // A read the program sleeps in while no read finishes is the one after the reads
+    // counted; it is a new one once the read found last time is among them.
+    for (;;) {
+        const long before = finished_reads(pid_);
+        const bool reading = blocked_in_input_read();
+        if (reading && before > reads_at_last_wait_ && finished_reads(pid_) == before) {
+            reads_at_last_wait_ = before;
+            return testing::AssertionSuccess();
+        }
+        if (!still_running()) return testing::AssertionFailure() << "the program ended\n" << log();
+        if (!receive(1ms) || until(deadline) == 0ms) {
+            return testing::AssertionFailure() << "the program did not wait for more input\n" << log();
+        }
+    }
 }
 
 testing::AssertionResult pty_session::exits_with(int code, milliseconds timeout) {

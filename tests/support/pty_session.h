@@ -43,6 +43,11 @@ public:
     // and has none. Checked in /proc, so no guess at how long the program needs.
     testing::AssertionResult waits_for_input(std::chrono::milliseconds timeout = default_timeout);
 
+    // The same for a read that began after the one the previous wait found, so that the
+    // keys sent since have been taken: a dialogue can answer wait after wait without
+    // knowing what the program shows in between. Fails at once when the program ends.
+    testing::AssertionResult waits_for_next_input(std::chrono::milliseconds timeout = default_timeout);
+
     // Waits for the program to end (killing it on timeout) and collects the screen's last
     // bytes; succeeds when it exited normally with `code`.
     testing::AssertionResult exits_with(int code, std::chrono::milliseconds timeout = default_timeout);
@@ -54,6 +59,8 @@ private:
     // Reads what the terminal has within `wait`; false once the terminal is closed.
     bool receive(std::chrono::milliseconds wait);
     bool blocked_in_input_read() const;
+    // Reaps the program if it has ended; false once it has.
+    bool still_running();
     std::string log() const;
     std::chrono::milliseconds elapsed() const;
 
@@ -63,6 +70,7 @@ private:
     int status_ = 0;
     std::string output_;
     std::size_t matched_ = 0;
+    long reads_at_last_wait_ = -1;  // finished reads when a wait last found the program reading
     std::vector<std::string> sent_;
     std::chrono::steady_clock::time_point start_;
 };

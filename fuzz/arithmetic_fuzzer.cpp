@@ -1,0 +1,164 @@
+// The arithmetic on arbitrary six-byte operands x and y (the first twelve bytes; missing
+// bytes read as zero), against the exact reference of the arithmetic's tests:
+//
+// - products and quotients are the exact results rounded to nearest, halves away from
+//   zero, with overflow exactly where that result is too large;
+// - a sum or difference is exact when the signs agree or the exponent bytes lie at most 8
+//   apart, otherwise at most one unit larger in magnitude; a zero operand leaves the other
+//   unchanged, bytes and all;
+// - a computed zero is six zero bytes, never negative; x − x is zero;
+// - the checked forms' outcomes raise 205 exactly on overflow (division: 200 for a zero
+//   divisor first); comparison, truncation, rounding, the integer part and the fraction
+//   agree with the exact values; the square root fails exactly for a negative value and
+//   leaves a zero as it is; sine and cosine stay within 1.
+#include <console/real6.h>
+#include <console/real_functions.h>
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+
+#include "exact.h"
+#include "fuzz_check.h"
+
+namespace {
+
+using namespace console;
+using fuzz::require;
+using real_test::exact;
+using real_test::exact_value;
+using real_test::nearest;
+using real_test::rounded;
+using real_test::underflow_check;
+
+bool is_zero(Real6 x) { return x.bytes[0] == 0; }
+bool negative(Real6 x) { return (x.bytes[5] & 0x80) != 0; }
+Real6 negated(Real6 x) {
+    x.bytes[5] ^= 0x80;
+    return x;
+}
+
+bool matches(real_flagged got, rounded expected) {
+    return got.overflow == expected.overflow && (got.overflow || got.value == expected.value);
+}
+
+void check_computed_zero(real_flagged r) {
+    if (!r.overflow && is_zero(r.value)) require(r.value == Real6{}, "a computed zero is six zero bytes");
+}
+
+// x + y for the core addition, where y may already carry the inverted sign of a subtraction.
+void check_sum(Real6 x, Real6 y, real_flagged got) {
+    if (is_zero(y)) {
+        require(!got.overflow && got.value == x, "x + 0 is x, bytes and all");
+        return;
+    }
+    if (is_zero(x)) {
+        require(!got.overflow && got.value == y, "0 + y is y, bytes and all");
+        return;
+    }
+    check_computed_zero(got);
+    const rounded expected = nearest(real_test::exact_sum(exact_value(x), exact_value(y)), underflow_check::before_rounding);
+    const int apart = x.bytes[0] > y.bytes[0] ? x.bytes[0] - y.bytes[0] : y.bytes[0] - x.bytes[0];
+    if (negative(x) == negative(y) || apart <= 8) {
+        require(matches(got, expected), "the sum is exact when the signs agree or the exponents are close");
+    } else {
+        require(!got.overflow && (got.value == expected.value || got.value == real_test::next_away_from_zero(expected.value)),
+                "the sum is at most one unit larger in magnitude than the exact sum");
+    }
+}
+
+void check_checked(real_outcome outcome, real_flagged core, const char* what) {
+    require(outcome.error == (core.overflow ? real_error_overflow : 0), what);
+    if (!core.overflow) require(outcome.value == core.value, what);
+}
+
+// The comparison's own rule: a set sign bit is smaller; operands of equal sign compare by
+// magnitude, every zero equal to every other zero of that sign.
+real_order expected_order(Real6 x, Real6 y) {
+    if (negative(x) != negative(y)) return negative(x) ? real_order::less : real_order::greater;
+    const auto magnitudes = real_test::exact_compare(exact_value(negative(x) ? negated(x) : x),
+                                                     exact_value(negative(y) ? negated(y) : y));
+    const auto order = negative(x) ? 0 <=> magnitudes : magnitudes;
+    return order < 0 ? real_order::less : order > 0 ? real_order::greater : real_order::equal;
+}
+
+// |x| ≤ 1: an exponent byte below 129, or 1 itself.
+bool within_one(Real6 x) {
+    Real6 magnitude = x;
+    magnitude.bytes[5] &= 0x7F;
+    return x.bytes[0] < 129 || magnitude == Real6{{129, 0, 0, 0, 0, 0}};
+}
+
+void check_one_operand(Real6 x) {
+    for (bool round : {false, true}) {
+        const auto expected = real_test::exact_integer(x, round);
+        const real_integer_outcome got = round ? real_round_outcome(x) : real_trunc_outcome(x);
+        require(got.error == (expected ? 0 : real_error_invalid), "trunc and round fail exactly outside 32 bits");
+        if (expected) require(got.value == *expected, "trunc and round give the exact integer");
+    }
+
+    const Real6 whole = real_int(x), fraction = real_frac(x);
+    if (!is_zero(x)) {
+        const exact parts = real_test::exact_sum(exact_value(whole), exact_value(fraction));
+        require(real_test::exact_compare(parts, exact_value(x)) == 0, "the integer part and the fraction add up to x");
+        require(fraction.bytes[0] <= 128, "the fraction lies below 1");
+    }
+    if (is_zero(whole)) require(whole == Real6{} || whole == x, "a zero integer part is six zero bytes");
+
+    const real_flagged self = real_sub_core(x, x);
+    require(!self.overflow && is_zero(self.value), "x - x is zero");
+    if (!is_zero(x)) require(self.value == Real6{}, "x - x is six zero bytes");
+
+    const real_outcome root = real_sqrt_outcome(x);
+    const bool fails = !is_zero(x) && negative(x);
+    require(root.error == (fails ? real_error_invalid : 0), "the square root fails exactly for a negative value");
+    if (is_zero(x)) require(root.value == x, "the square root of zero is that zero, bytes and all");
+    if (!fails && !is_zero(x)) require(!negative(root.value) && !is_zero(root.value), "a square root is positive");
+
+    require(within_one(real_sin(x)) && within_one(real_cos(x)), "sine and cosine lie within 1");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::uint8_t input[12] = {};
+    for (std::size_t i = 0; i < size && i < sizeof input; ++i) input[i] = data[i];
+    Real6 x, y;
+    for (std::size_t i = 0; i < 6; ++i) {
+        x.bytes[i] = input[i];
+        y.bytes[i] = input[6 + i];
+    }
+
+    const real_flagged product = real_mul_core(x, y);
+    check_computed_zero(product);
+    require(matches(product, nearest(real_test::exact_product(exact_value(x), exact_value(y)), underflow_check::after_rounding)),
+            "the product is the exact product rounded to nearest, halves away from zero");
+    check_checked(real_mul_outcome(x, y), product, "the checked product fails with 205 exactly on overflow");
+
+    if (is_zero(y)) {
+        require(real_div_outcome(x, y).error == real_error_zero_divisor, "a zero divisor is 200");
+    } else {
+        const real_flagged quotient = real_div_core(x, y);
+        check_computed_zero(quotient);
+        require(matches(quotient, real_test::nearest_quotient(x, y)),
+                "the quotient is the exact quotient rounded to nearest, halves away from zero");
+        check_checked(real_div_outcome(x, y), quotient, "the checked quotient fails with 205 exactly on overflow");
+    }
+
+    const real_flagged sum = real_add_core(x, y), difference = real_sub_core(x, y);
+    check_sum(x, y, sum);
+    check_sum(x, negated(y), difference);
+    check_checked(real_add_outcome(x, y), sum, "the checked sum fails with 205 exactly on overflow");
+    check_checked(real_sub_outcome(x, y), difference, "the checked difference fails with 205 exactly on overflow");
+
+    require(real_compare(x, y) == expected_order(x, y), "the comparison orders by sign, then by magnitude");
+
+    check_one_operand(x);
+
+    std::int32_t n = 0;
+    for (std::size_t i = 0; i < 4; ++i) n = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) << 8 | input[i]);
+    const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(std::int64_t{n}) : static_cast<std::uint64_t>(n);
+    const exact as_exact{n < 0, real_test::wide(real_test::uint128{magnitude}), 0};
+    require(real_test::exact_compare(exact_value(real_from_integer(n)), as_exact) == 0, "an integer converts exactly");
+    return 0;
+}

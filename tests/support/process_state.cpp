@@ -1,0 +1,43 @@
+#include "process_state.h"
+
+#include <sys/syscall.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace test_support {
+
+namespace {
+
+std::string proc_file(pid_t pid, const char* name) { return "/proc/" + std::to_string(pid) + "/" + name; }
+
+}  // namespace
+
+bool sleeps_in_read(pid_t pid, int fd) {
+    std::ifstream stat_file(proc_file(pid, "stat"));
+    std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+    // The state follows the command name, which is in parentheses and may hold anything.
+    auto name_end = stat.rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= stat.size() || stat[name_end + 2] != 'S')
+        return false;
+    // "<syscall number> <first argument in hex> ...", or "running".
+    std::ifstream syscall_file(proc_file(pid, "syscall"));
+    long number = -1;
+    unsigned long read_fd = ~0UL;
+    syscall_file >> number >> std::hex >> read_fd;
+    return syscall_file && number == SYS_read && read_fd == static_cast<unsigned long>(fd);
+}
+
+long finished_reads(pid_t pid) {
+    // "syscr: N" counts the read calls that have returned.
+    std::ifstream io(proc_file(pid, "io"));
+    for (std::string key; io >> key;) {
+        long value = -1;
+        io >> value;
+        if (key == "syscr:") return value;
+    }
+    return -1;
+}
+
+}  // namespace test_support

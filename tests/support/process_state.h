@@ -1,0 +1,16 @@
+// What the kernel tells of a running child process, from /proc: for tests that must know
+// when a program waits for input, without a guess at how long it needs to get there.
+#pragma once
+
+#include <sys/types.h>
+
+namespace test_support {
+
+// The process sleeps in a read of `fd`: it asks for input and has none.
+bool sleeps_in_read(pid_t pid, int fd);
+
+// How many read calls the process has finished, or -1 when that cannot be told. A read it
+// sleeps in is not counted until it returns.
+long finished_reads(pid_t pid);
+
+}  // namespace test_support
