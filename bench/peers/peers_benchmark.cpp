@@ -20,6 +20,7 @@
 #include "console/real_functions.h"
 #include "console/real_text.h"
 #include "console/text_stream.h"
+#include "call_floor.h"
 #include "operands.h"
 #include "report.h"
 
@@ -99,6 +100,7 @@ std::uint8_t token_length(std::size_t k) { return static_cast<std::uint8_t>(std:
 void register_real() {
     const std::string c = peers::real_column;
     add(c, "loop", [](benchmark::State& s) { over_pairs(s, ops.left, ops.right, [](Real6 x, Real6) { return x; }); });
+    add(c, "call_floor", [](benchmark::State& s) { over_pairs(s, ops.left, ops.right, peers::first_operand); });
     add(c, "real_add", [](benchmark::State& s) { over_pairs(s, ops.left, ops.right, [](Real6 x, Real6 y) { return real_add(x, y); }); });
     add(c, "real_sub", [](benchmark::State& s) { over_pairs(s, ops.left, ops.right, [](Real6 x, Real6 y) { return real_sub(x, y); }); });
     add(c, "real_mul", [](benchmark::State& s) { over_pairs(s, ops.left, ops.right, [](Real6 x, Real6 y) { return real_mul(x, y); }); });
@@ -134,13 +136,13 @@ const table<double> angles_d = peers::converted<double>(ops.angles, peers::as_do
 const table<double> rounded_d = peers::converted<double>(ops.rounded, peers::as_double);
 const table<double> printed_d = peers::converted<double>(ops.printed, peers::as_double);
 
-[[gnu::noipa]] double double_add(double x, double y) { return x + y; }
-[[gnu::noipa]] double double_sub(double x, double y) { return x - y; }
-[[gnu::noipa]] double double_mul(double x, double y) { return x * y; }
-[[gnu::noipa]] double double_div(double x, double y) { return x / y; }
-[[gnu::noipa]] double double_sqrt(double x) { return std::sqrt(x); }
-[[gnu::noipa]] double double_from_integer(std::int32_t n) { return static_cast<double>(n); }
-[[gnu::noipa]] long double_round(double x) { return std::lround(x); }
+[[gnu::noinline]] double double_add(double x, double y) { return x + y; }
+[[gnu::noinline]] double double_sub(double x, double y) { return x - y; }
+[[gnu::noinline]] double double_mul(double x, double y) { return x * y; }
+[[gnu::noinline]] double double_div(double x, double y) { return x / y; }
+[[gnu::noinline]] double double_sqrt(double x) { return std::sqrt(x); }
+[[gnu::noinline]] double double_from_integer(std::int32_t n) { return static_cast<double>(n); }
+[[gnu::noinline]] long double_round(double x) { return std::lround(x); }
 
 void register_double() {
     const std::string c = peers::double_column;

@@ -73,7 +73,14 @@ std::string comparison_table(const collecting_reporter& results, const std::vect
     const double loop_ns = results.median_ns(std::string(real_column) + "/loop");
     if (loop_ns >= 0)
         table += "\nThe loop alone (index, operand loads, result kept) costs " + nanoseconds(loop_ns) +
-                 " ns per iteration; it is included in every time above.\n";
+                 " ns per iteration; it is included in every time above.";
+    const double call_ns = results.median_ns(std::string(real_column) + "/call_floor");
+    const double add_ns = results.median_ns(std::string(double_column) + "/real_add");
+    if (call_ns >= 0 && add_ns > 0)
+        table += " A call into a shared library that only gives back its first operand costs " + nanoseconds(call_ns) +
+                 " ns in the same loop (" + ratio(call_ns, add_ns) +
+                 " times the double addition, a call within the benchmark): the floor under every Real6 time.";
+    table += "\n";
     return table;
 }
 
