@@ -2,8 +2,6 @@
 // and exit codes. Nothing is echoed, so the prompts are not followed by line ends.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -412,22 +410,17 @@ TEST(Streams, ReaderGoneInTheMiddle) {
     EXPECT_EQ(result.exit_code, 109);
 }
 
-}  // namespace
-
-namespace {
-
 // The sizes of the program's writes to standard output, as the system saw them.
 std::vector<int> write_sizes(const std::string& command) {
-    std::string trace = "/tmp/console-strace-" + std::to_string(getpid());
-    std::string full = "strace -qq -e trace=write -e signal=none -o " + trace + " " + command;
+    test_support::temporary_file trace;
+    std::string full = "strace -qq -e trace=write -e signal=none -o " + trace.path + " " + command;
     if (std::system(full.c_str()) != 0) ADD_FAILURE() << full;
     std::vector<int> sizes;
-    std::ifstream lines(trace);
+    std::ifstream lines(trace.path);
     for (std::string line; std::getline(lines, line);) {
         std::smatch m;
         if (std::regex_search(line, m, std::regex("^write\\(1, .*\\)\\s+=\\s+(\\d+)$"))) sizes.push_back(std::stoi(m[1]));
     }
-    std::remove(trace.c_str());
     return sizes;
 }
 
@@ -435,18 +428,17 @@ std::vector<int> write_sizes(const std::string& command) {
 // each statement at its end.
 TEST(HandOvers, AsTheOperatingSystemSeesThem) {
     if (std::system("strace -qq -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot trace here";
-    std::string input = "/tmp/console-hand-over-input-" + std::to_string(getpid());
-    std::string addition = program_path("addition") + " < " + input;
-    std::ofstream(input) << "2\n3\n\n";
+    test_support::temporary_file input;
+    std::string addition = program_path("addition") + " < " + input.path;
+    std::ofstream(input.path) << "2\n3\n\n";
     EXPECT_EQ(write_sizes(addition + " > /dev/null"), (std::vector<int>{21, 2, 2, 5}));
     EXPECT_EQ(write_sizes(addition + " | cat > /dev/null"), (std::vector<int>{30}));
 
-    std::ofstream(input) << "10 10\n";
-    std::vector<int> sizes = write_sizes(program_path("matrixprint") + " < " + input + " > /dev/stdout | cat >/dev/null");
+    std::ofstream(input.path) << "10 10\n";
+    std::vector<int> sizes = write_sizes(program_path("matrixprint") + " < " + input.path + " > /dev/stdout | cat >/dev/null");
     ASSERT_GT(sizes.size(), 20u);  // 100 prompts of about 30 bytes, and the display
     for (std::size_t i = 0; i + 1 < sizes.size(); ++i) EXPECT_EQ(sizes[i], 128);
     EXPECT_LT(sizes.back(), 128);
-    std::remove(input.c_str());
 }
 
 }  // namespace

@@ -2,11 +2,7 @@
 // types at it. Transcripts are the screen's bytes: the terminal's echo of what was typed
 // included, the Russian texts in UTF-8, and every line end the program writes (CR LF)
 // arriving as CR CR LF, because the terminal turns the LF into CR LF.
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -14,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "process.h"
 #include "pty_session.h"
 
 namespace {
@@ -190,13 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Output to a file goes out in 128-byte blocks, so at the first prompt the opening line
 // and "a=" are still in the buffer; Ctrl-C at the terminal must write them to the file.
 TEST(terminal_break, writes_pending_output_to_redirected_file) {
-    struct temporary_file {
-        std::string path = testing::TempDir() + "terminal_break_XXXXXX";
-        ~temporary_file() { std::remove(path.c_str()); }
-    } out;
-    int fd = mkstemp(out.path.data());
-    ASSERT_GE(fd, 0);
-    close(fd);
+    test_support::temporary_file out;
 
     {
         pty_session session(ADDITION_PROGRAM, out.path);
@@ -206,8 +197,7 @@ TEST(terminal_break, writes_pending_output_to_redirected_file) {
         EXPECT_EQ(escaped(session.output()), "^C");
     }
 
-    std::ifstream file(out.path, std::ios::binary);
-    std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string written = out.contents();
     // "введите 2 числа a,b", CR LF, "a=" in CP866.
     EXPECT_EQ(escaped(written),
               escaped("\xA2\xA2\xA5\xA4\xA8\xE2\xA5 2 \xE7\xA8\xE1\xAB\xA0 a,b\r\na="));

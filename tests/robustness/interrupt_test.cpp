@@ -2,11 +2,8 @@
 // first prompt and in its closing pause, with the terminal as standard output and with
 // standard output a file. An interrupted program ends with 255 and no report, after all it
 // had written has reached its output.
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -19,6 +16,7 @@ namespace {
 
 using namespace robustness;
 using test_support::pty_session;
+using test_support::temporary_file;
 
 constexpr std::string_view answer = "1\r";
 constexpr std::string_view answer_echo = "1\r\n";  // Enter arrives as LF, echoed as CR LF
@@ -74,16 +72,6 @@ const interruption interruptions[] = {
     {"at_first_prompt_output_to_file", false, true},
     {"in_closing_pause", true, false},
     {"in_closing_pause_output_to_file", true, true},
-};
-
-struct temporary_file {
-    std::string path = testing::TempDir() + "interrupted_XXXXXX";
-    temporary_file() { close(mkstemp(path.data())); }
-    ~temporary_file() { std::remove(path.c_str()); }
-    std::string contents() const {
-        std::ifstream file(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    }
 };
 
 // What the program has written when it waits: at its first prompt, what a run with

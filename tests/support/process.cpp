@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -18,7 +19,7 @@ namespace test_support {
 
 namespace {
 
-std::string temp_path() {
+std::string new_temporary_path() {
     char name[] = "/tmp/console-test-XXXXXX";
     int fd = mkstemp(name);
     if (fd < 0) throw std::runtime_error("mkstemp failed");
@@ -89,23 +90,34 @@ std::string read_all(int fd) {
 
 }  // namespace
 
+temporary_file::temporary_file() : path(new_temporary_path()) {}
+
+temporary_file::~temporary_file() { unlink(path.c_str()); }
+
+std::string temporary_file::contents() const {
+    int fd = open(path.c_str(), O_RDONLY);
+    std::string bytes = read_all(fd);
+    close(fd);
+    return bytes;
+}
+
 run_result run_program(const std::string& path, std::string_view input, const run_options& options) {
     // A program that ends before it has read all its input must not kill the test with
     // SIGPIPE: the writer's write fails instead, and the rest is not wanted.
     static const bool sigpipe_ignored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
     (void)sigpipe_ignored;
-    std::string input_file, output_file;
+    std::optional<temporary_file> input_file, output_file;
     int input_pipe[2] = {-1, -1}, output_pipe[2] = {-1, -1};
     if (options.input == input_kind::file) {
-        input_file = temp_path();
-        int fd = open(input_file.c_str(), O_WRONLY | O_TRUNC);
+        input_file.emplace();
+        int fd = open(input_file->path.c_str(), O_WRONLY | O_TRUNC);
         write_input(fd, input, options);
         close(fd);
     } else if (options.input == input_kind::pipe && pipe2(input_pipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
     if (options.output == output_kind::file) {
-        output_file = temp_path();
+        output_file.emplace();
     } else if ((options.output == output_kind::pipe || options.output == output_kind::gone_reader) &&
                pipe2(output_pipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
@@ -120,12 +132,12 @@ run_result run_program(const std::string& path, std::string_view input, const ru
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         switch (options.input) {
-            case input_kind::file: dup2(open(input_file.c_str(), O_RDONLY), 0); break;
+            case input_kind::file: dup2(open(input_file->path.c_str(), O_RDONLY), 0); break;
             case input_kind::pipe: dup2(input_pipe[0], 0); break;
             case input_kind::closed: close(0); break;
         }
         switch (options.output) {
-            case output_kind::file: dup2(open(output_file.c_str(), O_WRONLY | O_TRUNC), 1); break;
+            case output_kind::file: dup2(open(output_file->path.c_str(), O_WRONLY | O_TRUNC), 1); break;
             case output_kind::pipe:
             case output_kind::gone_reader: dup2(output_pipe[1], 1); break;
             case output_kind::closed: close(1); break;
@@ -170,13 +182,7 @@ run_result run_program(const std::string& path, std::string_view input, const ru
     if (writer.joinable()) writer.join();
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-    if (!output_file.empty()) {
-        int fd = open(output_file.c_str(), O_RDONLY);
-        result.output = read_all(fd);
-        close(fd);
-        unlink(output_file.c_str());
-    }
-    if (!input_file.empty()) unlink(input_file.c_str());
+    if (output_file) result.output = output_file->contents();
     return result;
 }
 

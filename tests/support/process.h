@@ -52,6 +52,19 @@ struct run_result {
 
 run_result run_program(const std::string& path, std::string_view input, const run_options& options = {});
 
+// A file of the test's own in the temporary folder, empty at first and removed when the
+// object goes.
+struct temporary_file {
+    temporary_file();
+    ~temporary_file();
+    temporary_file(const temporary_file&) = delete;
+    temporary_file& operator=(const temporary_file&) = delete;
+
+    std::string contents() const;
+
+    const std::string path;
+};
+
 // The CP866 bytes of UTF-8 text, by the C library's converter; for writing the expected
 // output of a program in readable form.
 std::string cp866(std::string_view utf8);
