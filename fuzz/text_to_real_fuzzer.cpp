@@ -13,74 +13,16 @@
 
 #include "fake_stream.h"
 #include "fuzz_check.h"
-
-namespace {
+#include "text_to_real_step_by_step.h"
 
 using namespace console;
 using fuzz::require;
-
-bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
-
-text_conversion step_by_step(const std::uint8_t* c, std::uint8_t count) {
-    const text_conversion failure{Real6{}, true, 0};
-    std::uint8_t i = 0;
-    bool negative = false;
-    if (c[0] == '+' || c[0] == '-' || c[0] == ' ') {
-        negative = c[0] == '-';
-        ++i;
-    }
-    Real6 v{};
-    bool overflow = false;
-    auto digits = [&] {
-        int n = 0;
-        for (; i < count && is_digit(c[i]); ++i, ++n) {
-            const real_flagged tenfold = times_ten(v);
-            const real_flagged sum = real_add_core(tenfold.value, real_from_integer(c[i] - '0'));
-            if (tenfold.overflow || sum.overflow) overflow = true;
-            v = sum.value;
-            if (overflow) break;
-        }
-        return n;
-    };
-    int fraction_digits = 0;
-    if (digits() > 0) {
-        if (!overflow && i < count && c[i] == '.') {
-            ++i;
-            fraction_digits = digits();
-        }
-    } else {
-        if (i == count || c[i] != '.') return failure;
-        ++i;
-        fraction_digits = digits();
-    }
-    if (overflow) return failure;
-    int exponent = 0;
-    if (i < count && (c[i] == 'E' || c[i] == 'e')) {
-        ++i;
-        const integer_conversion x = integer_from_text(c + i, static_cast<std::uint8_t>(count - i));
-        if (x.failed || x.value < -63 || x.value > 63) return failure;
-        exponent = x.value;
-        i = static_cast<std::uint8_t>(count - x.left_over);
-    }
-    int m = exponent - fraction_digits;
-    real_flagged scaled{v, false};
-    if (m < -36) {
-        scaled = scale_pow10(scaled.value, -36);
-        m += 36;
-    }
-    if (!scaled.overflow) scaled = scale_pow10(scaled.value, static_cast<std::int16_t>(m));
-    if (scaled.overflow) return failure;
-    if (negative && scaled.value.bytes[0] != 0) scaled.value.bytes[5] |= 0x80;
-    return {scaled.value, false, static_cast<std::uint8_t>(count - i)};
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     if (size == 0 || size > real_token_limit) return 0;
     const auto count = static_cast<std::uint8_t>(size);
     const text_conversion got = text_to_real(bytes, count);
-    const text_conversion expected = step_by_step(bytes, count);
+    const text_conversion expected = test_support::text_to_real_step_by_step(bytes, count);
     require(got.failed == expected.failed, "fails exactly when the step-by-step conversion fails");
     require(got.value == expected.value, "the value of the step-by-step conversion, to the bit");
     if (!got.failed) require(got.left_over == expected.left_over, "leaves over what the step-by-step conversion leaves");

@@ -10,6 +10,7 @@
 
 #include "exact_reals.h"
 #include "fake_stream.h"
+#include "text_to_real_step_by_step.h"
 
 namespace {
 
@@ -39,26 +40,12 @@ text_conversion convert(const std::string& token) {
     return text_to_real(reinterpret_cast<const std::uint8_t*>(token.data()), static_cast<std::uint8_t>(token.size()));
 }
 
-// The reference accumulation, a digit at a time with times_ten and the core addition
-// from the first digit on, as the conversion is defined; the conversion takes the exact
-// stretch below 2^40 in a plain integer and must give the same bits.
-text_conversion digit_by_digit(const std::string& digits, int fraction_digits) {
-    Real6 v{};
-    for (char c : digits) {
-        real_flagged ten = times_ten(v);
-        real_flagged sum = real_add_core(ten.value, integer(c - '0'));
-        if (ten.overflow || sum.overflow) return {Real6{}, true, 0};
-        v = sum.value;
-    }
-    int m = -fraction_digits;
-    real_flagged scaled{v, false};
-    if (m < -36) {
-        scaled = scale_pow10(scaled.value, -36);
-        m += 36;
-    }
-    if (!scaled.overflow) scaled = scale_pow10(scaled.value, static_cast<std::int16_t>(m));
-    if (scaled.overflow) return {Real6{}, true, 0};
-    return {scaled.value, false, 0};
+// The reference: the conversion carried out digit by digit from the first digit on; the
+// conversion takes the exact stretch below 2^40 in a plain integer and must give the
+// same bits.
+text_conversion step_by_step(const std::string& token) {
+    return test_support::text_to_real_step_by_step(reinterpret_cast<const std::uint8_t*>(token.data()),
+                                                   static_cast<std::uint8_t>(token.size()));
 }
 
 TEST(ReadReal, TokensThatAreNumbers) {
@@ -119,7 +106,7 @@ TEST(ReadReal, TokensAtTheEdgesOfTheRange) {
     const std::string ones_and_zeros = "1" + std::string(38, '0');
     text_conversion built = convert(ones_and_zeros);
     ASSERT_FALSE(built.failed);
-    EXPECT_EQ(built.value, digit_by_digit(ones_and_zeros, 0).value);
+    EXPECT_EQ(built.value, step_by_step(ones_and_zeros).value);
     EXPECT_EQ(text_of(built.value, -11), " 1.0000000000E+38");
     Real6 nearest = nearest_real(ten_to_38);
     ASSERT_EQ(built.value.bytes[0], nearest.bytes[0]);
@@ -303,7 +290,7 @@ TEST(TextToRealProperty, ExactStretchChangesNoBit) {
         std::string token = digits;
         token.insert(token.size() - static_cast<std::size_t>(fraction_digits), ".");
         text_conversion t = convert(token);
-        text_conversion expected = digit_by_digit(digits, fraction_digits);
+        text_conversion expected = step_by_step(token);
         ASSERT_EQ(t.failed, expected.failed) << token;
         ASSERT_EQ(t.value, expected.value) << token;
     }
