@@ -288,13 +288,15 @@ const dialogue_case dialogue_cases[] = {
     {"funcvalue_not_a_number", "funcvalue", "2.5,1\n", funcvalue_head, 106},
 };
 
+std::string program_path(const char* name) { return std::string(EXERCISE_DIR) + "/" + name; }
+
 class Dialogue : public testing::TestWithParam<dialogue_case> {};
 
 // The same bytes come out whether the program talks to files or to pipes. A case that
 // ends with a run-time error has its report after the expected output, as the last line.
 TEST_P(Dialogue, FilesAndPipesGiveTheSameBytes) {
     const dialogue_case& c = GetParam();
-    std::string program = std::string(EXERCISE_DIR) + "/" + c.program;
+    std::string program = program_path(c.program);
     std::string expected = cp866(c.expected);
     char report[48];
     std::snprintf(report, sizeof report, "Runtime error %03d at 0000:[0-9A-F]{4}\\.\r\n", c.exit_code);
@@ -314,8 +316,6 @@ TEST_P(Dialogue, FilesAndPipesGiveTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, Dialogue, testing::ValuesIn(dialogue_cases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
-
-std::string program_path(const char* name) { return std::string(EXERCISE_DIR) + "/" + name; }
 
 const std::regex report_pattern("Runtime error (\\d{3}) at 0000:([0-9A-F]{4})\\.\r\n$");
 
