@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "console/cp866.h"
+#include "console/errors.h"
 
 namespace console {
 

@@ -6,7 +6,7 @@ namespace console {
 
 std::uint16_t release_handle(text_stream& stream) {
     // The standard handles 0 to 4 belong to whoever started the program.
-    return stream.handle > 4 ? platform::close_handle(stream.handle) : 0;
+    return stream.handle > 4 ? error_number(platform::close_handle(stream.handle)) : 0;
 }
 
 void close_stream(text_stream& stream) {

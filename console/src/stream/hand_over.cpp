@@ -19,19 +19,38 @@ std::uint16_t take_pending(text_stream& stream) {
 
 std::uint16_t device_write(text_stream& stream) {
     std::uint16_t n = take_pending(stream);
-    return platform::write_handle(stream.handle, stream.buffer, n).error;
+    return error_number(platform::write_handle(stream.handle, stream.buffer, n).error);
 }
 
 std::uint16_t terminal_write(text_stream& stream) {
+    // A CP866 byte takes at most three bytes of UTF-8, so the buffer's worth fits here.
+    static_assert(stream_buffer_size <= 128);
+    std::uint8_t utf8[3 * 128];
     std::uint16_t n = take_pending(stream);
-    return platform::write_terminal(stream.handle, stream.buffer, n).error;
+    std::uint16_t length = 0;
+    for (std::uint16_t i = 0; i < n; ++i) {
+        std::uint8_t byte = stream.buffer[i];
+        if (byte < 0x80) {
+            utf8[length++] = byte;
+            continue;
+        }
+        char32_t c = cp866_upper_half[byte - 0x80];
+        if (c < 0x800) {
+            utf8[length++] = static_cast<std::uint8_t>(0xC0 | (c >> 6));
+        } else {
+            utf8[length++] = static_cast<std::uint8_t>(0xE0 | (c >> 12));
+            utf8[length++] = static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F));
+        }
+        utf8[length++] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+    }
+    return error_number(platform::write_handle(stream.handle, utf8, length).error);
 }
 
 std::uint16_t file_write(text_stream& stream) {
     std::uint16_t n = take_pending(stream);
     platform::transfer t = platform::write_handle(stream.handle, stream.buffer, n);
-    if (t.error != 0) return t.error;
-    return t.count == n ? 0 : 101;
+    if (t.error != error_code::none) return error_number(t.error);
+    return t.count == n ? 0 : error_number(error_code::disk_full);
 }
 
 }  // namespace console
