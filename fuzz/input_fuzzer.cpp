@@ -13,7 +13,8 @@
 // An operation byte: its value modulo 3 picks read_integer, read_real or end_read_line;
 // its top bit keeps a pending error for the next operation (a program would stop there),
 // which must then do nothing. Otherwise the error is cleared, so one input reads on.
-#include <console/number_input.h>
+#include <console/integer_text.h>
+#include <console/text_stream.h>
 #include <console/real_text.h>
 
 #include <cstddef>
@@ -94,7 +95,7 @@ private:
         while (byte_available()) {
             const std::uint8_t b = byte();
             if (b == end_of_file_mark) break;
-            if (is_blank(b)) {
+            if (fuzz::is_blank(b)) {
                 if (!t.empty()) break;
                 ++at_;
                 continue;

@@ -3,7 +3,7 @@
 // addition, the exponent through integer_from_text, one scaling (two below 10^-36). The
 // value, the failure and the count left over must agree to the bit, a zero is never
 // negative, and read_real on the token gives the same number or error 106.
-#include <console/number_input.h>
+#include <console/text_stream.h>
 #include <console/real6.h>
 #include <console/real_text.h>
 
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     // As a typed token: the bytes up to the first blank or end-of-file mark, then a line end.
     std::size_t token_length = 0;
-    while (token_length < size && !is_blank(bytes[token_length]) && bytes[token_length] != end_of_file_mark)
+    while (token_length < size && !fuzz::is_blank(bytes[token_length]) && bytes[token_length] != end_of_file_mark)
         ++token_length;
     if (token_length == size) {
         test_support::fake_input in({std::string(reinterpret_cast<const char*>(bytes), size) + "\r\n"});

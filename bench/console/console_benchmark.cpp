@@ -1,8 +1,9 @@
 // The write and read paths of the console layer on streams whose operations do no
 // system call, so the numbers are the layer's own cost.
 #include <benchmark/benchmark.h>
-#include <console/number_input.h>
-#include <console/text_stream.h>
+#include <console/integer_text.h>
+#include <console/stream_binding.h>
+#include <console/stream_binding.h>
 
 #include <cstring>
 
@@ -15,20 +16,15 @@ std::uint16_t discard(text_stream& s) {
     return 0;
 }
 
-text_stream output_to_nowhere(bool device) {
-    text_stream s{};
-    prepare_stream(s);
-    s.buffer = s.buffer_bytes;
-    s.mode = mode_output;
-    s.in_out_op = discard;
-    s.flush_op = device ? discard : nullptr;
-    return s;
+void bind_to_nowhere(text_stream& s, bool device) {
+    bind_stream(s, mode_output, {.in_out = discard, .flush = device ? discard : nullptr});
 }
 
 // A write statement as the programs make it: label, number, line end.
 void labelled_integer(benchmark::State& state) {
-    text_stream s = output_to_nowhere(state.range(0) != 0);
-    io_result = 0;
+    text_stream s{};
+    bind_to_nowhere(s, state.range(0) != 0);
+    take_io_result();
     std::int32_t value = -12345;
     for (auto _ : state) {
         write_text(s, "d="_cp866);
@@ -52,11 +48,8 @@ std::uint16_t refill_typed(text_stream& s) {
 // A read statement: one integer and the rest of its line.
 void read_statement(benchmark::State& state) {
     text_stream s{};
-    prepare_stream(s);
-    s.buffer = s.buffer_bytes;
-    s.mode = mode_input;
-    s.in_out_op = refill_typed;
-    io_result = 0;
+    bind_stream(s, mode_input, {.in_out = refill_typed});
+    take_io_result();
     std::int32_t sum = 0;
     for (auto _ : state) {
         sum += read_integer(s);

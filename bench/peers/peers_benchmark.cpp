@@ -19,7 +19,7 @@
 #include "console/real6.h"
 #include "console/real_functions.h"
 #include "console/real_text.h"
-#include "console/text_stream.h"
+#include "console/stream_binding.h"
 #include "call_floor.h"
 #include "operands.h"
 #include "report.h"
@@ -85,13 +85,10 @@ std::uint16_t discard(text_stream& stream) {
 }
 
 text_stream& memory_stream() {
-    static text_stream stream = [] {
-        text_stream s{};
-        prepare_stream(s);
-        s.mode = mode_output;
-        s.in_out_op = discard;
-        return s;
-    }();
+    // Bound in place: the record's buffer pointer names its own bytes.
+    static text_stream stream;
+    static const bool bound = (bind_stream(stream, mode_output, {.in_out = discard}), true);
+    (void)bound;
     return stream;
 }
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <console/real6.h>
 #include <console/real_text.h>
-#include <console/text_stream.h>
+#include <console/stream_binding.h>
 
 #include <cstring>
 #include <random>
@@ -43,9 +43,7 @@ std::uint16_t discard(text_stream& s) {
 
 void write_default(benchmark::State& state, const std::vector<Real6>& values) {
     text_stream out{};
-    prepare_stream(out);
-    out.mode = mode_output;
-    out.in_out_op = discard;
+    bind_stream(out, mode_output, {.in_out = discard});
     io_result = 0;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -95,9 +93,7 @@ std::uint16_t refill_line(text_stream& s) {
 
 void BM_read_real_typed_line(benchmark::State& state) {
     text_stream in{};
-    prepare_stream(in);
-    in.mode = mode_input;
-    in.in_out_op = refill_line;
+    bind_stream(in, mode_input, {.in_out = refill_line});
     io_result = 0;
     for (auto _ : state) benchmark::DoNotOptimize(read_real(in));
 }

@@ -12,14 +12,14 @@ int main() {
     start_program();
     stack_check(0);
 
-    write_text(output_stream, "Здравствуйте! Введите целое число"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "n="_cp866); end_write(output_stream); check_io();
-    n = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
+    write_line(output_stream, "Здравствуйте! Введите целое число"_cp866);
+    write(output_stream, "n="_cp866);
+    read_line(input_stream, n);
     square = mul16(n, n);
-    write_text(output_stream, "n*n="_cp866); write_integer(output_stream, square); end_write_line(output_stream); check_io();
+    write_line(output_stream, "n*n="_cp866, square);
     root = real_sqrt(real_from_integer(n));
-    write_text(output_stream, "корень из n="_cp866); write_real(output_stream, root, 17, -1); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
+    write_line(output_stream, "корень из n="_cp866, real_field{root, 17, -1});
+    pause(input_stream);
 
     stop_program(0);
 }

@@ -1,6 +1,7 @@
 // Reading integers from typed lines, line ends, refills and the end of the input.
 #include <console/int16.h>
-#include <console/number_input.h>
+#include <console/integer_text.h>
+#include <console/stream_binding.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "fake_stream.h"
+#include "stream/stream_internal.h"
 
 namespace {
 
@@ -257,12 +259,11 @@ TEST(FileRead, RefillsAtMost128BytesFromTheHandle) {
     ASSERT_EQ(write(fds[1], data.data(), data.size()), 300);
     close(fds[1]);
     text_stream s{};
-    prepare_stream(s);
-    s.mode = mode_input;
+    bind_stream(s, mode_input, {.in_out = stream_internal::file_read});
     s.handle = static_cast<std::uint16_t>(fds[0]);
     std::size_t sizes[4];
     for (auto& n : sizes) {
-        EXPECT_EQ(file_read(s), 0);
+        EXPECT_EQ(stream_internal::file_read(s), 0);
         n = s.buffer_end;
     }
     EXPECT_EQ(sizes[0], 128u);

@@ -1,5 +1,5 @@
 // Write operations and the moments their output is handed over.
-#include <console/text_stream.h>
+#include <console/stream_binding.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -106,7 +106,6 @@ TEST(DiskFile, BlocksOf128AndTheRestAtClose) {
         end_write_line(out.stream);
     }
     EXPECT_EQ(out.handovers, (std::vector<std::size_t>{128, 128}));
-    out.stream.close_op = release_handle;
     close_stream(out.stream);
     EXPECT_EQ(out.handovers, (std::vector<std::size_t>{128, 128, 104}));
     EXPECT_EQ(out.received.size(), 360u);
@@ -118,7 +117,6 @@ TEST(DiskFile, ShortOutputIsOneHandOverAtClose) {
     write_text(out.stream, bytes_of("d=5"));
     end_write_line(out.stream);
     EXPECT_TRUE(out.handovers.empty());
-    out.stream.close_op = release_handle;
     close_stream(out.stream);
     EXPECT_EQ(out.handovers, (std::vector<std::size_t>{5}));
 }

@@ -1,6 +1,7 @@
 // The program frame: how a program ends, its report, its exit code, and the checked
 // integer division. Each case runs in a child process whose standard output the test
 // reads, because every end of a program ends the process.
+#include <console/checked.h>
 #include <console/int16.h>
 #include <console/program.h>
 #include <console/text_stream.h>

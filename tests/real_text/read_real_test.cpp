@@ -1,6 +1,6 @@
 // Reading reals: the typed syntax and its limits, read_real on an input stream, and the
 // properties of typed integers and of reading back what write_real wrote.
-#include <console/number_input.h>
+#include <console/text_stream.h>
 #include <console/real6.h>
 #include <console/real_text.h>
 #include <gtest/gtest.h>

@@ -3,8 +3,7 @@
 // each is active at a time; the fixtures reset io_result.
 #pragma once
 
-#include <console/number_input.h>
-#include <console/text_stream.h>
+#include <console/stream_binding.h>
 
 #include <cstring>
 #include <string>
@@ -31,11 +30,8 @@ struct fake_output {
 
     explicit fake_output(bool device = true) : character_device(device) {
         active = this;
-        console::io_result = 0;
-        console::prepare_stream(stream);
-        stream.mode = console::mode_output;
-        stream.in_out_op = hand_over;
-        stream.flush_op = device ? hand_over : nullptr;
+        console::take_io_result();
+        console::bind_stream(stream, console::mode_output, {.in_out = hand_over, .flush = device ? hand_over : nullptr});
     }
 
     // The sizes of the hand-overs that carried bytes.
@@ -79,10 +75,8 @@ struct fake_input {
 
     explicit fake_input(std::vector<std::string> refills_delivered) : chunks(std::move(refills_delivered)) {
         active = this;
-        console::io_result = 0;
-        console::prepare_stream(stream);
-        stream.mode = console::mode_input;
-        stream.in_out_op = refill;
+        console::take_io_result();
+        console::bind_stream(stream, console::mode_input, {.in_out = refill});
     }
 
     // The bytes not yet consumed, in the buffer and in later refills.

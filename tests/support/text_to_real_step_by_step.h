@@ -5,7 +5,8 @@
 // steps, so it is a reading of the definition beside the conversion's own.
 #pragma once
 
-#include <console/number_input.h>
+#include <console/integer_text.h>
+#include <console/text_stream.h>
 #include <console/real6.h>
 #include <console/real_text.h>
 

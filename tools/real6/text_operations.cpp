@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "console/real_text.h"
-#include "console/text_stream.h"
+#include "console/stream_binding.h"
 #include "operands.h"
 
 namespace real6_tool {
@@ -52,13 +52,6 @@ bool read_int16(std::string_view token, std::int16_t& n, answer& out) {
     return true;
 }
 
-void prepare_tool_stream(console::text_stream& stream, std::uint16_t mode, console::stream_operation in_out) {
-    console::prepare_stream(stream);
-    stream.mode = mode;
-    stream.in_out_op = in_out;
-    console::io_result = 0;
-}
-
 }  // namespace
 
 void to_text(std::span<const std::string_view> operands, answer& out) {
@@ -68,7 +61,7 @@ void to_text(std::span<const std::string_view> operands, answer& out) {
         !read_int16(operands[2], decimals, out))
         return;
     console::text_stream stream{};
-    prepare_tool_stream(stream, console::mode_output, keep_output);
+    console::bind_stream(stream, console::mode_output, {.in_out = keep_output});
     kept.length = 0;
     console::write_real(stream, x, width, decimals);
     keep_output(stream);
@@ -79,11 +72,11 @@ void to_text(std::span<const std::string_view> operands, answer& out) {
 
 void from_text(std::span<const std::string_view> operands, answer& out) {
     console::text_stream stream{};
-    prepare_tool_stream(stream, console::mode_input, deliver_input);
+    console::bind_stream(stream, console::mode_input, {.in_out = deliver_input});
     pending_input = operands[0];
     const console::Real6 x = console::read_real(stream);
-    if (console::io_result != 0) {
-        out.put_error(static_cast<std::uint16_t>(console::io_result));
+    if (const std::int16_t code = console::take_io_result(); code != 0) {
+        out.put_error(static_cast<std::uint16_t>(code));
     } else {
         out.put_real(x);
     }

@@ -1,11 +1,10 @@
 // 16-bit signed arithmetic as the programs do it: sums, differences, products, negations
-// and shifts wrap modulo 65536 without any test; division truncates toward zero and fails
-// with run-time error 200. The wrap-around is computed on unsigned values, never by
+// and shifts wrap modulo 65536 without any test (division, which can fail, is div16 of
+// checked.h). The wrap-around is computed on unsigned values, never by
 // signed overflow.
 #pragma once
 
 #include <cstdint>
-#include "console/call_site.h"
 
 namespace console {
 
@@ -39,10 +38,5 @@ constexpr std::int16_t abs16(std::int16_t a) { return a < 0 ? neg16(a) : a; }
 constexpr std::int16_t shl16(std::int16_t a, unsigned bits) {
     return low16(static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(a)) << bits));
 }
-
-// Quotient truncated toward zero. A zero divisor, and the one quotient that does not fit
-// (-32768 / -1), end the program with run-time error 200 here.
-std::int16_t div16(std::int16_t dividend, std::int16_t divisor,
-                   call_site where = call_site::current());
 
 }  // namespace console

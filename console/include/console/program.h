@@ -1,31 +1,19 @@
 // The program frame: start-up, stack check, the two ways to end, and the run-time
 // error report.
 //
-// Every program is: start_program(); stack_check(n); its statements, each write or read
-// statement followed by check_io(); stop_program(0). Failures end the program through
-// run_error, which writes "Runtime error NNN at SSSS:OOOO." after all other output and
+// Every program is: start_program(); stack_check(n); its statements, each one call of
+// statements.h; stop_program(0). Failures end the program through run_error, which writes "Runtime error NNN at SSSS:OOOO." after all other output and
 // leaves the number as the exit code. The location names the failing call's place in the
 // program: segment 0000 and the source line of the call, so every failing point has its
 // own offset and the same failure always prints the same report.
 //
-// The run-time error numbers:
-//   106  a token that is not a number              200  integer division by zero
-//   202  not enough stack                          205  a real result too large
-//   207  square root of a negative number, or a real rounded beyond 32 bits
-//   102, 103, 104, 105  a stream used in the wrong mode (never with input_stream and
-//        output_stream between start_program and the end)
-// and those of failed reads and writes, from the operating system's error:
-//     5  access denied (EACCES, EPERM, EROFS, EISDIR)
-//     6  invalid handle, such as a closed standard handle (EBADF)
-//     8  not enough memory (ENOMEM)
-//   101  no room (ENOSPC, EDQUOT, EFBIG), or a file or pipe took fewer bytes than given
-//   109  the pipe's reader has gone (EPIPE, ECONNRESET)
-//   152  device not ready (ENXIO, ENODEV)      162  device failure (EIO)
-//    31  any other error
+// The run-time error numbers are those of errors.h.
 #pragma once
 
 #include <cstdint>
 #include "console/call_site.h"
+#include "console/errors.h"
+#include "console/export.h"
 
 namespace console {
 
@@ -37,37 +25,40 @@ struct error_location_t {
 };
 
 // Set as the program ends; the process's exit status is exit_code's low 8 bits.
-extern std::uint16_t exit_code;
-extern error_location_t error_location;
+CONSOLE_API extern std::uint16_t exit_code;
+CONSOLE_API extern error_location_t error_location;
 
 // One procedure to run at program end; no program sets it. An exit procedure may set
 // the slot again to chain another one.
 using exit_procedure_t = void (*)();
-extern exit_procedure_t exit_procedure;
+CONSOLE_API extern exit_procedure_t exit_procedure;
 
 // The first call of every program. Takes over the interrupt key (Ctrl-C: the pending
 // output is handed over and the program ends with exit status 255, no report) and
 // opens input_stream on standard input and output_stream on standard output. A
 // program's variables are statics, and so start at zero.
-void start_program();
+CONSOLE_API void start_program();
 
 // Fails with run-time error 202 unless the free stack exceeds locals + 512 bytes (a sum
 // beyond 65535 always fails). An unlimited stack never fails.
-void stack_check(std::uint16_t locals, call_site where = call_site::current());
+CONSOLE_API void stack_check(std::uint16_t locals, call_site where = call_site::current());
 
 // The normal end: runs the exit procedure, closes both streams (the output buffer
 // reaches standard output) and ends the process with code's low 8 bits, without a report.
 // If the last hand-over of the output fails, the program ends with that failure's
 // run-time error at this call instead.
-[[noreturn]] void stop_program(std::uint16_t code, call_site where = call_site::current());
+[[noreturn]] CONSOLE_API void stop_program(std::uint16_t code, call_site where = call_site::current());
 
 // Ends the program with run-time error `number` at the caller's line: the exit procedure
 // runs, both streams are closed (output already produced is written), the report is
 // written to standard output as the last line, and the exit status is number's low 8
 // bits. Failures while closing are not reported.
-[[noreturn]] void run_error(std::uint16_t number, call_site where = call_site::current());
+[[noreturn]] CONSOLE_API void run_error(std::uint16_t number, call_site where = call_site::current());
+[[noreturn]] inline void run_error(error_code error, call_site where = call_site::current()) {
+    run_error(error_number(error), where);
+}
 
 // Ends the program with run-time error io_result, if one is pending.
-void check_io(call_site where = call_site::current());
+CONSOLE_API void check_io(call_site where = call_site::current());
 
 }  // namespace console

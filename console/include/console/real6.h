@@ -21,6 +21,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "console/export.h"
 #include "console/call_site.h"
 
 namespace console {
@@ -58,44 +60,44 @@ struct real_integer_outcome {
 };
 
 // Exact for every 32-bit value.
-Real6 real_from_integer(std::int32_t n);
+CONSOLE_API Real6 real_from_integer(std::int32_t n);
 
 // x + y, x − y, x · y and x / y, rounded as above; overflow is set when the rounded
 // result lies beyond the largest magnitude.
-real_flagged real_add_core(Real6 x, Real6 y);
-real_flagged real_sub_core(Real6 x, Real6 y);
-real_flagged real_mul_core(Real6 x, Real6 y);
-real_flagged real_div_core(Real6 x, Real6 y);  // y must not be zero: its result is then of no use
+CONSOLE_API real_flagged real_add_core(Real6 x, Real6 y);
+CONSOLE_API real_flagged real_sub_core(Real6 x, Real6 y);
+CONSOLE_API real_flagged real_mul_core(Real6 x, Real6 y);
+CONSOLE_API real_flagged real_div_core(Real6 x, Real6 y);  // y must not be zero: its result is then of no use
 
 // The checked forms: the core result, or run-time error 205 at the caller's line when it
 // overflows. real_sqr is x · x; real_div ends the program with 200 for a zero divisor.
-Real6 real_add(Real6 x, Real6 y, call_site where = call_site::current());
-Real6 real_sub(Real6 x, Real6 y, call_site where = call_site::current());
-Real6 real_mul(Real6 x, Real6 y, call_site where = call_site::current());
-Real6 real_sqr(Real6 x, call_site where = call_site::current());
-Real6 real_div(Real6 x, Real6 y, call_site where = call_site::current());
+CONSOLE_API Real6 real_add(Real6 x, Real6 y, call_site where = call_site::current());
+CONSOLE_API Real6 real_sub(Real6 x, Real6 y, call_site where = call_site::current());
+CONSOLE_API Real6 real_mul(Real6 x, Real6 y, call_site where = call_site::current());
+CONSOLE_API Real6 real_sqr(Real6 x, call_site where = call_site::current());
+CONSOLE_API Real6 real_div(Real6 x, Real6 y, call_site where = call_site::current());
 
 // The checked forms as data: error 205 for an overflow, 0 otherwise.
-real_outcome real_add_outcome(Real6 x, Real6 y);
-real_outcome real_sub_outcome(Real6 x, Real6 y);
-real_outcome real_mul_outcome(Real6 x, Real6 y);
-real_outcome real_div_outcome(Real6 x, Real6 y);  // 200 for a zero divisor, whatever x is
+CONSOLE_API real_outcome real_add_outcome(Real6 x, Real6 y);
+CONSOLE_API real_outcome real_sub_outcome(Real6 x, Real6 y);
+CONSOLE_API real_outcome real_mul_outcome(Real6 x, Real6 y);
+CONSOLE_API real_outcome real_div_outcome(Real6 x, Real6 y);  // 200 for a zero divisor, whatever x is
 
 // The sign bit decides first; then exponent byte and fraction. All operands with
 // exponent byte 0 and the same sign bit are equal.
-real_order real_compare(Real6 x, Real6 y);
+CONSOLE_API real_order real_compare(Real6 x, Real6 y);
 
 // The integer part toward zero (trunc) or the nearest integer, halves away from zero
 // (round). Run-time error 207 when the result does not fit 32-bit signed arithmetic;
 // the _outcome forms give that error as data.
-std::int32_t real_trunc(Real6 x, call_site where = call_site::current());
-std::int32_t real_round(Real6 x, call_site where = call_site::current());  // halves away from 0
-real_integer_outcome real_trunc_outcome(Real6 x);
-real_integer_outcome real_round_outcome(Real6 x);
+CONSOLE_API std::int32_t real_trunc(Real6 x, call_site where = call_site::current());
+CONSOLE_API std::int32_t real_round(Real6 x, call_site where = call_site::current());  // halves away from 0
+CONSOLE_API real_integer_outcome real_trunc_outcome(Real6 x);
+CONSOLE_API real_integer_outcome real_round_outcome(Real6 x);
 
 // real_int rounds toward zero; real_frac is x − real_int(x), with the sign of x or zero.
 // Both are exact and never fail.
-Real6 real_int(Real6 x);
-Real6 real_frac(Real6 x);
+CONSOLE_API Real6 real_int(Real6 x);
+CONSOLE_API Real6 real_frac(Real6 x);
 
 }  // namespace console

@@ -4,6 +4,8 @@
 // below 1 and prints as 9.9999999999E-01.
 #pragma once
 
+#include "console/export.h"
+
 #include "console/call_site.h"
 
 #include "console/real6.h"
@@ -12,12 +14,12 @@ namespace console {
 
 // Run-time error 207 for a negative argument, at the caller's line; the root of zero is
 // zero. real_sqrt_outcome gives that error as data.
-Real6 real_sqrt(Real6 x, call_site where = call_site::current());
-real_outcome real_sqrt_outcome(Real6 x);
+CONSOLE_API Real6 real_sqrt(Real6 x, call_site where = call_site::current());
+CONSOLE_API real_outcome real_sqrt_outcome(Real6 x);
 // Radians; never fail. Whole turns are taken off as the fraction of x / 2π, so the
 // result loses accuracy as |x| grows; from about 3.5E+12 on (2^39 turns), where x / 2π
 // has no fraction left, both give 0.
-Real6 real_sin(Real6 x);
-Real6 real_cos(Real6 x);
+CONSOLE_API Real6 real_sin(Real6 x);
+CONSOLE_API Real6 real_cos(Real6 x);
 
 }  // namespace console

@@ -1,5 +1,5 @@
-// Reals as text: the written form of a Real6 in a field and the typed form read from
-// input_stream, with the conversions and shared steps beneath them.
+// Reals as text: the decimal conversions beneath write_real and read_real (text_stream.h),
+// and their shared steps.
 //
 // Writing rounds half up on the 12-digit decimal string of the value (not the rounding
 // of the arithmetic). Reading accumulates the digits one by one with rounding at every
@@ -11,27 +11,11 @@
 
 #include <cstdint>
 
+#include "console/export.h"
+
 #include "console/real6.h"
-#include "console/text_stream.h"
 
 namespace console {
-
-// The longest real token; a longer run of token bytes is converted from its first 64
-// and the rest stays in the input.
-inline constexpr std::uint8_t real_token_limit = 64;
-
-// An item write of a write statement (text_stream.h), right-aligned in a field of
-// `width` and never shortened. decimals < 0: the exponent form, width − 6 significant
-// digits (2 to 11); width 17 gives the 17 characters " d.ddddddddddE+dd", a space or a
-// minus sign first. decimals ≥ 0: the fixed form with that many decimals (at most 11),
-// as "-123.45"; a large value prints all its integer digits. Its only errors are those of
-// the stream.
-void write_real(text_stream& stream, Real6 value, std::int16_t width, std::int16_t decimals);
-
-// The next token as a real; zero without an error when there is none (number_input.h
-// reads tokens). A token that is not wholly a real in text_to_real's syntax (1,5, 12a,
-// 1E64), or whose value is too large, leaves 106 and gives zero.
-Real6 read_real(text_stream& stream);
 
 // ---- Conversions ----
 
@@ -42,7 +26,7 @@ inline constexpr std::uint8_t real_text_capacity = 64;
 // The text of a value for a precision, clamped to -11..11. Negative: the exponent form
 // with -precision significant digits. Zero or more: the fixed form with that many
 // decimals. Returns the number of characters (1 to 52).
-std::uint8_t real_to_text(Real6 value, std::int16_t precision, std::uint8_t (&text)[real_text_capacity]);
+CONSOLE_API std::uint8_t real_to_text(Real6 value, std::int16_t precision, std::uint8_t (&text)[real_text_capacity]);
 
 struct text_conversion {
     Real6 value;            // zero when failed
@@ -53,7 +37,7 @@ struct text_conversion {
 // An optional sign; digits with an optional point and fraction, or a point and optional
 // fraction; optionally "E" or "e" and an exponent of -63 to 63 in the integer syntax.
 // count must be at least 1.
-text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count);
+CONSOLE_API text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count);
 
 // ---- Shared steps ----
 
@@ -67,17 +51,17 @@ struct real_digits {
     std::int16_t exponent;                       // -39 to 38
 };
 
-real_digits real_to_digits(Real6 value);
+CONSOLE_API real_digits real_to_digits(Real6 value);
 
 // 10^(4i) for i = 0 to 9, each the Real6 nearest to the exact power; exact up to 10^16.
-extern const Real6 pow10_table[10];
+CONSOLE_API extern const Real6 pow10_table[10];
 
 // x × 10^m for -38 ≤ m ≤ 38 with the core multiplication or division; the flag is set
 // on overflow and for m outside that range. A result below the smallest Real6 is zero.
-real_flagged scale_pow10(Real6 x, std::int16_t m);
+CONSOLE_API real_flagged scale_pow10(Real6 x, std::int16_t m);
 
 // x × 10 for x ≥ 0, rounded to nearest with halves up; the flag is set on overflow.
 // The result is never negative.
-real_flagged times_ten(Real6 x);
+CONSOLE_API real_flagged times_ten(Real6 x);
 
 }  // namespace console

@@ -1,9 +1,10 @@
-// Text streams: the buffered stream record, the two program-wide streams, and the
-// write operations of a write statement.
+// Text streams: the two program-wide streams, the item writes and reads of a statement,
+// and the pending error io_result.
 //
-// A write statement is any number of item writes on one stream, then exactly one
-// end_write or end_write_line, then check_io. While io_result is not 0 every read and
-// write does nothing; check_io turns the pending code into a run-time error.
+// A write statement is any number of item writes on output_stream, then exactly one
+// end_write or end_write_line, then check_io (program.h); a read statement is one read
+// per variable on input_stream, then end_read_line, then check_io. statements.h composes
+// each statement in one call.
 //
 // Output is bytes, written unchanged (the programs' texts are CP866). It collects in the
 // stream's 128-byte buffer. To a file or a pipe the buffer goes out each time it is full
@@ -11,112 +12,90 @@
 // statement, so a prompt is visible before the program waits. At a terminal the bytes
 // are shown as the UTF-8 of their CP866 characters.
 //
-// Codes left in io_result here: 102 opening a stream that was never prepared, 103
-// closing a stream that is not open, 105 writing to a stream not open for output, 101 a
-// file or pipe that took fewer bytes than it was given, and the operating system's error
-// numbers of a failed write (program.h lists them).
+// Input is read a refill of at most 128 bytes at a time. Blanks (bytes 0 to 32 but the
+// end-of-file mark) and line ends before a token are skipped, so an empty line does not
+// answer a prompt; the end of the input reads as 0 without an error. The layer never
+// echoes: at a terminal the terminal does, a line at a time.
 #pragma once
 
 #include <cstdint>
 
 #include "console/cp866.h"
 #include "console/errors.h"
+#include "console/export.h"
+#include "console/real6.h"
 
 namespace console {
 
+// The stream record; stream_binding.h shows it, for binding a stream to something other
+// than a standard handle.
 struct text_stream;
 
-// An operation slot: takes the stream, returns 0 or an error code. Whoever calls a
-// slot stores a non-zero result in io_result.
-using stream_operation = std::uint16_t (*)(text_stream&);
-
-// A prepared stream is in one of these modes; any other value is a stream never prepared.
-inline constexpr std::uint16_t mode_closed = 0xD7B0;
-inline constexpr std::uint16_t mode_input = 0xD7B1;
-inline constexpr std::uint16_t mode_output = 0xD7B2;
-
-// The size of a stream's buffer, and so of each block that goes to a file or a pipe.
-inline constexpr std::uint16_t stream_buffer_size = 128;
-
-// The stream record: plain data, with the operations that move its bytes in a table of
-// its own, so a stream can be bound to something other than a standard handle.
-struct text_stream {
-    std::uint16_t handle;       // the operating system's handle: 0 for input, 1 for output
-    std::uint16_t mode;         // mode_closed, mode_input or mode_output
-    std::uint16_t buffer_size;  // bytes of `buffer` in use, at most stream_buffer_size
-    // Output: bytes stored and not yet handed over, always below buffer_size between
-    // operations. Input: index of the next unconsumed byte.
-    std::uint16_t buffer_pos;
-    // Input: number of valid bytes from the last refill; 0 and unused for output.
-    std::uint16_t buffer_end;
-    std::uint8_t* buffer;       // normally buffer_bytes
-    stream_operation open_op;   // called by open_stream with the new mode already set
-    stream_operation in_out_op;  // output: hand the buffer over; input: refill it
-    stream_operation flush_op;   // null for input and for output that is not a character device
-    stream_operation close_op;  // releases the handle once the buffer is handed over
-    char name[80];  // empty: bound to the standard handle of its mode
-    std::uint8_t buffer_bytes[stream_buffer_size];
-};
-
 // Opened by start_program, closed at every end of the program.
-extern text_stream input_stream;   // standard input, handle 0
-extern text_stream output_stream;  // standard output, handle 1
+CONSOLE_API extern text_stream input_stream;   // standard input
+CONSOLE_API extern text_stream output_stream;  // standard output
 
-// The one pending input/output error, 0 when none. The first failure sets it; nothing
-// but the program's end clears it.
-extern std::int16_t io_result;
+// The one pending input/output error, 0 when none. Every failing operation stores its
+// code, so when one operation meets two failures (a hand-over fails and so does the next
+// one of the same item) the later code is the one kept. While it is not 0 every read and
+// write does nothing; check_io turns it into a run-time error, and nothing but the
+// program's end clears it. The codes are those of errors.h.
+CONSOLE_API extern std::int16_t io_result;
 
 // CR LF, the only line end ever written.
 inline constexpr std::uint8_t line_end[2] = {13, 10};
 
-// Gives a stream the initial values it has before it is opened: closed, the standard
-// open in its table, its own buffer, an empty name.
-void prepare_stream(text_stream& stream);
+// Ctrl-Z ends the input for good wherever it stands: never consumed, so every later read
+// gives 0 and every later end_read_line returns at once.
+inline constexpr std::uint8_t end_of_file_mark = 26;
 
-// Opens a prepared stream in new_mode (mode_input or mode_output), closing it first if it
-// is open. The standard open binds it to handle 0 or 1 and, for output, chooses from
-// what the handle is how the buffer is handed over. A stream in no known mode leaves 102;
-// a failed open leaves its code and the stream closed. Runs even while io_result is set.
-void open_stream(text_stream& stream, std::uint16_t new_mode);
+// The longest tokens: a longer run of token bytes (33 to 255) is converted from its
+// first 32 (an integer) or 64 (a real) bytes, and the rest stays in the input as the
+// start of the next token.
+inline constexpr std::uint8_t integer_token_limit = 32;
+inline constexpr std::uint8_t real_token_limit = 64;
 
-// An output stream hands over what its buffer holds; then the handle is released and
-// the stream is closed. A failure leaves its code in io_result; a stream that is not
-// open leaves 103 and stays as it is. Runs even while io_result is set.
-void close_stream(text_stream& stream);
-
-// The item writes. Each stores its item right-aligned in a field of `width` characters:
-// spaces first when the item is shorter, never shortened when it is longer (width 0 is
-// no field). A failed hand-over of a full buffer leaves its code, and so does writing to
-// a stream not open for output (105).
+// ---- Item writes ----
+// Each stores its item right-aligned in a field of `width` characters: spaces first when
+// the item is shorter, never shortened when it is longer (width 0 is no field). A failed
+// hand-over of a full buffer leaves its code, and so does writing to a stream not open
+// for output (105).
 
 // A text of 0 to 255 bytes, unchanged.
-void write_text(text_stream& stream, text t, std::int16_t width = 0);
+CONSOLE_API void write_text(text_stream& stream, text t, std::int16_t width = 0);
 // One byte.
-void write_char(text_stream& stream, std::uint8_t byte, std::int16_t width = 0);
+CONSOLE_API void write_char(text_stream& stream, std::uint8_t byte, std::int16_t width = 0);
 // Plain decimal: a minus sign for a negative value, no plus sign, no leading zeros.
-void write_integer(text_stream& stream, std::int32_t value, std::int16_t width = 0);
+CONSOLE_API void write_integer(text_stream& stream, std::int32_t value, std::int16_t width = 0);
+// A real. decimals < 0: the exponent form, width − 6 significant digits (2 to 11);
+// width 17 gives the 17 characters " d.ddddddddddE+dd", a space or a minus sign first.
+// decimals ≥ 0: the fixed form with that many decimals (at most 11), as "-123.45"; a
+// large value prints all its integer digits. Rounds half up on the value's 12 decimal
+// digits (real_text.h).
+CONSOLE_API void write_real(text_stream& stream, Real6 value, std::int16_t width, std::int16_t decimals);
 
 // The end of a write statement with no line end (a prompt): a character device receives
 // the buffer now; a file or pipe keeps it until the buffer is full or the program ends.
-void end_write(text_stream& stream);
+CONSOLE_API void end_write(text_stream& stream);
 // The end of a write statement with the line end CR LF, handed over as end_write does.
-void end_write_line(text_stream& stream);
+CONSOLE_API void end_write_line(text_stream& stream);
 
-// Store into the output buffer, handing it over each time it fills. Nothing happens
-// while io_result is set; a stream not open for output leaves 105.
-void store_bytes(text_stream& stream, const std::uint8_t* bytes, std::uint16_t count);
-void store_spaces(text_stream& stream, std::uint16_t count);
+// ---- Reads ----
+// Codes left in io_result: 104 reading from a stream not open for input, 106 a token
+// that is not a number, and the errors of a failed refill (errors.h).
 
-// The operations that the standard open puts into the table. Each returns 0 or an
-// error code; a hand-over counts the buffer as empty even when it fails, so no byte is
-// ever written twice.
-std::uint16_t standard_open(text_stream& stream);
-std::uint16_t device_write(text_stream& stream);    // character device: hand over, report no short write
-std::uint16_t terminal_write(text_stream& stream);  // a device_write that shows CP866 as UTF-8
-std::uint16_t file_write(text_stream& stream);      // file or pipe: a short write is 101
-std::uint16_t release_handle(text_stream& stream);  // closes handles above 4 only: 0 to 4 are the caller's
+// One integer token; 0 without an error when there is none. A token that is not an
+// integer as a whole (12x, 1.5, --5, a value beyond 32 bits; integer_text.h gives the
+// syntax) leaves 106 and gives 0. The programs keep the low 16 bits (low16 of int16.h).
+CONSOLE_API std::int32_t read_integer(text_stream& stream);
+// One real token; zero without an error when there is none. A token that is not wholly
+// a real in text_to_real's syntax (1,5, 12a, 1E64), or whose value is too large, leaves
+// 106 and gives zero.
+CONSOLE_API Real6 read_real(text_stream& stream);
 
-// The decimal form of a 32-bit signed value; returns the number of characters (1 to 11).
-std::uint16_t decimal_text(std::int32_t value, std::uint8_t (&scratch)[32]);
+// Discards the input up to and including the next line end: CR LF, a CR alone, or an LF
+// alone. With nothing read before it, this is the pause that waits for Enter. Returns
+// at once at the end of the input or the end-of-file mark, and while an error is pending.
+CONSOLE_API void end_read_line(text_stream& stream);
 
 }  // namespace console

@@ -1,7 +1,7 @@
-// The three ends of a program: the normal stop, a run-time error, and check_io, which
-// turns a pending input/output error into a run-time error.
+// The end sequence that every way out of a program shares, and its two forms: the normal
+// stop and a run-time error.
 #include "console/program.h"
-#include "console/text_stream.h"
+#include "console/stream_binding.h"
 #include "platform/platform.h"
 #include "program/program_internal.h"
 
@@ -9,7 +9,7 @@ namespace console {
 
 namespace detail {
 
-volatile bool program_ending = false;
+volatile std::sig_atomic_t program_ending = 0;
 
 namespace {
 
@@ -39,7 +39,7 @@ void write_report(std::uint8_t number, error_location_t where) {
 }  // namespace
 
 void end_program(std::uint16_t code, bool located, std::uint16_t offset) {
-    program_ending = true;
+    program_ending = 1;
     exit_code = code;
     // Every failing point lies in the program's own code block: segment part 0000.
     error_location = located ? error_location_t{0, offset} : error_location_t{0, 0};
@@ -81,10 +81,6 @@ void stop_program(std::uint16_t code, call_site where) {
 
 void run_error(std::uint16_t number, call_site where) {
     detail::end_program(number, true, offset_of(where));
-}
-
-void check_io(call_site where) {
-    if (io_result != 0) run_error(static_cast<std::uint16_t>(io_result), where);
 }
 
 }  // namespace console

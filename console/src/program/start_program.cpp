@@ -1,6 +1,6 @@
 // start_program and the user break.
 #include "console/program.h"
-#include "console/text_stream.h"
+#include "console/stream_binding.h"
 #include "platform/platform.h"
 #include "program/program_internal.h"
 
@@ -28,7 +28,7 @@ void start_program() {
 
 void stack_check(std::uint16_t locals, call_site where) {
     std::uint32_t need = std::uint32_t{locals} + 512;
-    if (need > 0xFFFF || platform::free_stack_bytes() <= need) run_error(202, where);
+    if (need > 0xFFFF || platform::free_stack_bytes() <= need) run_error(error_code::stack_overflow, where);
 }
 
 }  // namespace console

@@ -2,7 +2,7 @@
 // rounded at every step) and the value is scaled once by 10^(exponent − fraction digits).
 #include <bit>
 
-#include "console/number_input.h"
+#include "console/integer_text.h"
 #include "real_text/decimal_steps.h"
 
 namespace console {

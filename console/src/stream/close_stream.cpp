@@ -1,25 +1,23 @@
 // close_stream and release_handle.
-#include "console/text_stream.h"
 #include "platform/platform.h"
+#include "stream/stream_internal.h"
 
 namespace console {
 
-std::uint16_t release_handle(text_stream& stream) {
+std::uint16_t stream_internal::release_handle(text_stream& stream) {
     // The standard handles 0 to 4 belong to whoever started the program.
     return stream.handle > 4 ? error_number(platform::close_handle(stream.handle)) : 0;
 }
 
 void close_stream(text_stream& stream) {
-    auto note = [](std::uint16_t code) {
-        if (code != 0) io_result = static_cast<std::int16_t>(code);
-    };
+    using stream_internal::keep_failure;
     if (stream.mode == mode_output) {
-        note(stream.in_out_op(stream));  // also when the buffer is empty
+        keep_failure(stream.in_out_op(stream));  // also when the buffer is empty
     } else if (stream.mode != mode_input) {
-        io_result = 103;
+        keep_failure(error_code::stream_not_open);
         return;
     }
-    note(stream.close_op(stream));
+    keep_failure(stream.close_op(stream));
     stream.mode = mode_closed;
 }
 

@@ -1,9 +1,9 @@
 // The hand-over operations: the in/out operation of an output stream (and the flush of a
 // character device), which empty the buffer into the handle.
-#include "console/text_stream.h"
 #include "platform/platform.h"
+#include "stream/stream_internal.h"
 
-namespace console {
+namespace console::stream_internal {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::uint16_t file_write(text_stream& stream) {
     return t.count == n ? 0 : error_number(error_code::disk_full);
 }
 
-}  // namespace console
+}  // namespace console::stream_internal

@@ -1,10 +1,11 @@
-// prepare_stream, open_stream and the standard open, which decides once, from the
-// handle, how the stream hands its output over.
-#include "console/number_input.h"
-#include "console/text_stream.h"
+// prepare_stream, open_stream, bind_stream and the standard open, which decides once,
+// from the handle, how the stream hands its output over.
 #include "platform/platform.h"
+#include "stream/stream_internal.h"
 
 namespace console {
+
+using namespace stream_internal;
 
 void prepare_stream(text_stream& stream) {
     stream.handle = 0;
@@ -20,7 +21,7 @@ void prepare_stream(text_stream& stream) {
     stream.name[0] = '\0';
 }
 
-std::uint16_t standard_open(text_stream& stream) {
+std::uint16_t stream_internal::standard_open(text_stream& stream) {
     // An empty name binds the stream to the standard handle of its mode; nothing is opened.
     if (stream.mode == mode_input) {
         stream.handle = 0;
@@ -49,7 +50,7 @@ void open_stream(text_stream& stream, std::uint16_t new_mode) {
     if (stream.mode == mode_input || stream.mode == mode_output) {
         close_stream(stream);
     } else if (stream.mode != mode_closed) {
-        io_result = 102;
+        keep_failure(error_code::stream_not_prepared);
         return;
     }
     stream.mode = new_mode;
@@ -57,9 +58,31 @@ void open_stream(text_stream& stream, std::uint16_t new_mode) {
     stream.buffer_end = 0;
     std::uint16_t code = stream.open_op(stream);
     if (code != 0) {
-        io_result = static_cast<std::int16_t>(code);
+        keep_failure(code);
         stream.mode = mode_closed;
     }
+}
+
+namespace {
+
+// A bound stream keeps its table when it is opened again.
+std::uint16_t keep_binding(text_stream&) { return 0; }
+
+}  // namespace
+
+void bind_stream(text_stream& stream, std::uint16_t mode, const stream_operations& operations) {
+    prepare_stream(stream);
+    stream.open_op = keep_binding;
+    stream.in_out_op = operations.in_out;
+    stream.flush_op = operations.flush;
+    stream.close_op = operations.close != nullptr ? operations.close : keep_binding;
+    stream.mode = mode;
+}
+
+std::int16_t take_io_result() {
+    std::int16_t code = io_result;
+    io_result = 0;
+    return code;
 }
 
 }  // namespace console

@@ -1,20 +1,86 @@
-// Shared by the output operations: storing a run of bytes into the output buffer.
+// The stream machinery that the operations share: the one way a code enters io_result,
+// storing into the output buffer, scanning the input buffer, and the operations the
+// standard open puts into a stream's table.
 #pragma once
 
 #include <cstdint>
 
-#include "console/text_stream.h"
+#include "console/stream_binding.h"
 
-namespace console::detail {
+namespace console::stream_internal {
 
-// Stores `count` bytes: from `source` onward when stride is 1, the byte at `source`
-// repeated when stride is 0. The buffer is handed over each time it fills; once a run
-// has begun, a failed hand-over does not stop it, so the rest of the item still goes
-// into the emptied buffer.
+// Every failure goes into io_result here. A code replaces one already pending: an
+// operation that meets a second failure (the next hand-over of the same item, the close
+// after a failed last hand-over, a failed conversion after a failed refill) keeps the
+// later one, as the steps of each operation store every non-zero result they get.
+inline void keep_failure(std::uint16_t code) {
+    if (code != 0) io_result = static_cast<std::int16_t>(code);
+}
+inline void keep_failure(error_code code) { keep_failure(error_number(code)); }
+
+// Stores `count` bytes, handing the buffer over each time it fills: from `source` onward
+// when stride is 1, the byte at `source` repeated when stride is 0. Nothing happens while
+// io_result is set; a stream not open for output leaves 105. Once a run has begun, a
+// failed hand-over does not stop it, so the rest of the item still goes into the emptied
+// buffer.
 void store_run(text_stream& stream, const std::uint8_t* source, std::uint16_t count, std::uint16_t stride);
 
+inline void store_bytes(text_stream& stream, const std::uint8_t* bytes, std::uint16_t count) {
+    store_run(stream, bytes, count, 1);
+}
+
 // Stores width − length spaces when that is positive, the difference taken in 16-bit
-// signed arithmetic as the field rule has it.
+// signed arithmetic as every field of the layer.
 void store_fill(text_stream& stream, std::int16_t width, std::uint16_t length);
 
-}  // namespace console::detail
+// Blank: every byte from 0 to 32 except the end-of-file mark. Token byte: 33 to 255.
+constexpr bool is_blank(std::uint8_t byte) { return byte <= 32 && byte != end_of_file_mark; }
+
+// What a recogniser answers for one byte.
+enum class scan_step {
+    consume,           // consumed; go on
+    consume_and_stop,  // consumed; done
+    stop,              // done; the byte stays unconsumed for the next operation
+};
+
+// Feeds unconsumed bytes to the recogniser (a callable taking a byte and answering a
+// scan_step), refilling the buffer when it runs dry, so that a token or a line end may
+// span two refills. Returns at once while an error is pending (104 when the stream is
+// not open for input); ends when a refill delivers nothing or fails, its error kept.
+template <typename Recogniser>
+void scan_input(text_stream& stream, Recogniser&& recognise) {
+    if (io_result != 0) return;
+    if (stream.mode != mode_input) {
+        keep_failure(error_code::not_open_for_input);
+        return;
+    }
+    for (;;) {
+        if (stream.buffer_pos == stream.buffer_end) {
+            keep_failure(stream.in_out_op(stream));
+            if (stream.buffer_pos == stream.buffer_end) return;
+        }
+        do {
+            scan_step step = recognise(stream.buffer[stream.buffer_pos]);
+            if (step != scan_step::stop) ++stream.buffer_pos;
+            if (step != scan_step::consume) return;
+        } while (stream.buffer_pos != stream.buffer_end);
+    }
+}
+
+// Skips blanks and collects one token of at most `limit` bytes into `token`; returns its
+// length, 0 when there is none (end of input, the end-of-file mark, a pending error).
+// The token ends before a blank or the end-of-file mark, which stays in the input, or
+// after `limit` bytes. `token` must hold `limit` bytes.
+std::uint8_t read_token(text_stream& stream, std::uint8_t* token, std::uint8_t limit);
+
+// The operations that the standard open puts into the table. Each returns 0 or an error
+// code; a hand-over counts the buffer as empty even when it fails, so no byte is ever
+// written twice.
+std::uint16_t standard_open(text_stream& stream);
+std::uint16_t file_read(text_stream& stream);       // one read of at most buffer_size bytes
+std::uint16_t device_write(text_stream& stream);    // character device: hand over, report no short write
+std::uint16_t terminal_write(text_stream& stream);  // a device_write that shows CP866 as UTF-8
+std::uint16_t file_write(text_stream& stream);      // file or pipe: a short write is 101
+std::uint16_t release_handle(text_stream& stream);  // closes handles above 4 only: 0 to 4 are the caller's
+
+}  // namespace console::stream_internal

@@ -4,8 +4,8 @@
 namespace console {
 
 void write_char(text_stream& stream, std::uint8_t byte, std::int16_t width) {
-    detail::store_fill(stream, width, 1);
-    store_bytes(stream, &byte, 1);
+    stream_internal::store_fill(stream, width, 1);
+    stream_internal::store_bytes(stream, &byte, 1);
 }
 
 }  // namespace console

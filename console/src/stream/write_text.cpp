@@ -4,8 +4,8 @@
 namespace console {
 
 void write_text(text_stream& stream, text t, std::int16_t width) {
-    detail::store_fill(stream, width, t.length);
-    if (t.length != 0) store_bytes(stream, t.bytes, t.length);
+    stream_internal::store_fill(stream, width, t.length);
+    if (t.length != 0) stream_internal::store_bytes(stream, t.bytes, t.length);
 }
 
 }  // namespace console

@@ -13,21 +13,21 @@ int main() {
     start_program();
     stack_check(0);
 
-    write_text(output_stream, "Введите числа А и В, они подставятся под формулу С2=А2+В2"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "a="_cp866); end_write(output_stream); check_io();
-    a = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
-    write_text(output_stream, "b="_cp866); end_write(output_stream); check_io();
-    b = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
+    write_line(output_stream, "Введите числа А и В, они подставятся под формулу С2=А2+В2"_cp866);
+    write(output_stream, "a="_cp866);
+    read_line(input_stream, a);
+    write(output_stream, "b="_cp866);
+    read_line(input_stream, b);
     sum_sq = add16(mul16(a, a), mul16(b, b));
     c = mul16(sum_sq, sum_sq);
-    write_text(output_stream, "Ответ"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "c="_cp866); write_integer(output_stream, c); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
+    write_line(output_stream, "Ответ"_cp866);
+    write_line(output_stream, "c="_cp866, c);
+    pause(input_stream);
 
-    write_text(output_stream, "f- (с) под корнем"_cp866); end_write_line(output_stream); check_io();
+    write_line(output_stream, "f- (с) под корнем"_cp866);
     f = real_sqrt(real_from_integer(c));
-    write_text(output_stream, "f="_cp866); write_real(output_stream, f, 17, -1); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
+    write_line(output_stream, "f="_cp866, real_field{f, 17, -1});
+    pause(input_stream);
 
     stop_program(0);
 }

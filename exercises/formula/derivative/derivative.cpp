@@ -12,17 +12,17 @@ int main() {
     start_program();
     stack_check(0);
 
-    write_text(output_stream, "               Вычисление производной простейшей функции"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "Введите число g - и уровнение автоматически выведет производную "_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "Допустим, что g- это степень функции, производную которой мы будем считать"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "т.е. если у нас была функция Х в 4 степени, то стала 4Х в 3 степени"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "g="_cp866); end_write(output_stream); check_io();
-    g = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
+    write_line(output_stream, "               Вычисление производной простейшей функции"_cp866);
+    write_line(output_stream, "Введите число g - и уровнение автоматически выведет производную "_cp866);
+    write_line(output_stream, "Допустим, что g- это степень функции, производную которой мы будем считать"_cp866);
+    write_line(output_stream, "т.е. если у нас была функция Х в 4 степени, то стала 4Х в 3 степени"_cp866);
+    write(output_stream, "g="_cp866);
+    read_line(input_stream, g);
     n = sub16(g, 1);
-    write_text(output_stream, "n="_cp866); write_integer(output_stream, n); end_write(output_stream); check_io();
-    end_read_line(input_stream); check_io();
-    write_text(output_stream, "Ответ: g-число перед функцией, n - степень функции"_cp866); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
+    write(output_stream, "n="_cp866, n);
+    pause(input_stream);
+    write_line(output_stream, "Ответ: g-число перед функцией, n - степень функции"_cp866);
+    pause(input_stream);
 
     stop_program(0);
 }

@@ -11,13 +11,13 @@ int main() {
     start_program();
     stack_check(0);
 
-    write_text(output_stream, "введите число a"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "a="_cp866); end_write(output_stream); check_io();
-    a = read_real(input_stream); end_read_line(input_stream); check_io();
+    write_line(output_stream, "введите число a"_cp866);
+    write(output_stream, "a="_cp866);
+    read_line(input_stream, a);
     d = real_cos(a);
-    write_text(output_stream, "d="_cp866); write_real(output_stream, d, 17, -1); end_write_line(output_stream); check_io();
-    write_text(output_stream, "d-это логарифм числа а"_cp866); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
+    write_line(output_stream, "d="_cp866, real_field{d, 17, -1});
+    write_line(output_stream, "d-это логарифм числа а"_cp866);
+    pause(input_stream);
 
     stop_program(0);
 }

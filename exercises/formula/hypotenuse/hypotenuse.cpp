@@ -11,17 +11,17 @@ int main() {
     start_program();
     stack_check(0);
 
-    write_text(output_stream, "Введите s и d:"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "s="_cp866); end_write(output_stream); check_io();
-    s = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
+    write_line(output_stream, "Введите s и d:"_cp866);
+    write(output_stream, "s="_cp866);
+    read_line(input_stream, s);
     s_sq = mul16(s, s);
-    write_text(output_stream, "d="_cp866); end_write(output_stream); check_io();
-    d = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
+    write(output_stream, "d="_cp866);
+    read_line(input_stream, d);
     d_sq = mul16(d, d);
     sum_real = real_from_integer(add16(s_sq, d_sq));
     g = real_sqrt(sum_real);
-    write_text(output_stream, "g="_cp866); write_real(output_stream, g, 17, -1); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
+    write_line(output_stream, "g="_cp866, real_field{g, 17, -1});
+    pause(input_stream);
 
     stop_program(0);
 }

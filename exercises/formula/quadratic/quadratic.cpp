@@ -14,42 +14,42 @@ int main() {
     start_program();
     stack_check(0);
 
-    write_text(output_stream, "Введите числа уравнения, в следующем порядке,а-1 число уровнения,b-2 число      уровнения,c-3 число уровнения."_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "a="_cp866); end_write(output_stream); check_io();
-    a = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
-    write_text(output_stream, "b="_cp866); end_write(output_stream); check_io();
-    b = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
-    write_text(output_stream, "c="_cp866); end_write(output_stream); check_io();
-    c = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
-    write_text(output_stream, "После того,как вы ввели числа всё это подставляется под уровнение дискрименанта"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "d=b(в квадрате)-4ac"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "Полученное число, с начала переводим в модуль, а затем, ищем корень, т.к. он,   не может быть отрицательным."_cp866); end_write_line(output_stream); check_io();
+    write_line(output_stream, "Введите числа уравнения, в следующем порядке,а-1 число уровнения,b-2 число      уровнения,c-3 число уровнения."_cp866);
+    write(output_stream, "a="_cp866);
+    read_line(input_stream, a);
+    write(output_stream, "b="_cp866);
+    read_line(input_stream, b);
+    write(output_stream, "c="_cp866);
+    read_line(input_stream, c);
+    write_line(output_stream, "После того,как вы ввели числа всё это подставляется под уровнение дискрименанта"_cp866);
+    write_line(output_stream, "d=b(в квадрате)-4ac"_cp866);
+    write_line(output_stream, "Полученное число, с начала переводим в модуль, а затем, ищем корень, т.к. он,   не может быть отрицательным."_cp866);
 
     b_squared = mul16(b, b);
     four_a_c = mul16(shl16(a, 2), c);
     disc = sub16(b_squared, four_a_c);
     disc_abs = abs16(disc);  // -32768 stays negative, and its root fails
     j = real_sqrt(real_from_integer(disc_abs));
-    write_text(output_stream, "j="_cp866); write_real(output_stream, j, 17, -1); end_write_line(output_stream); check_io();
+    write_line(output_stream, "j="_cp866, real_field{j, 17, -1});
     d = low16(real_round(j));
-    write_text(output_stream, "d="_cp866); write_integer(output_stream, d); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
+    write_line(output_stream, "d="_cp866, d);
+    pause(input_stream);
 
-    write_text(output_stream, "Находим x1 и x2"_cp866); end_write_line(output_stream); check_io();
+    write_line(output_stream, "Находим x1 и x2"_cp866);
     num1 = sub16(neg16(b), d);
     two_a = shl16(a, 1);
     x1 = real_from_integer(div16(num1, two_a));
-    write_text(output_stream, "x1="_cp866); write_real(output_stream, x1, 17, -1); end_write_line(output_stream); check_io();
+    write_line(output_stream, "x1="_cp866, real_field{x1, 17, -1});
     num2 = add16(neg16(b), d);
     x2 = real_from_integer(div16(num2, two_a));
-    write_text(output_stream, "x2="_cp866); write_real(output_stream, x2, 17, -1); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
+    write_line(output_stream, "x2="_cp866, real_field{x2, 17, -1});
+    pause(input_stream);
 
-    write_text(output_stream, "Все ответы"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "d="_cp866); write_integer(output_stream, d); end_write_line(output_stream); check_io();
-    write_text(output_stream, "x1="_cp866); write_real(output_stream, x1, 17, -1); end_write_line(output_stream); check_io();
-    write_text(output_stream, "x2="_cp866); write_real(output_stream, x2, 17, -1); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
+    write_line(output_stream, "Все ответы"_cp866);
+    write_line(output_stream, "d="_cp866, d);
+    write_line(output_stream, "x1="_cp866, real_field{x1, 17, -1});
+    write_line(output_stream, "x2="_cp866, real_field{x2, 17, -1});
+    pause(input_stream);
 
     stop_program(0);
 }

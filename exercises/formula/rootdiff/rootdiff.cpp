@@ -10,15 +10,15 @@ int main() {
     start_program();
     stack_check(0);
 
-    write_text(output_stream, "Введите число, корень которого Вы хотите узнать"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "g="_cp866); end_write(output_stream); check_io();
-    g = read_real(input_stream); end_read_line(input_stream); check_io();
+    write_line(output_stream, "Введите число, корень которого Вы хотите узнать"_cp866);
+    write(output_stream, "g="_cp866);
+    read_line(input_stream, g);
     d = real_sqrt(g);
-    write_text(output_stream, "d="_cp866); write_real(output_stream, d, 17, -1); end_write_line(output_stream); check_io();
-    write_text(output_stream, "после, это подставляется под формулу h=g-d"_cp866); end_write_line(output_stream); check_io();
+    write_line(output_stream, "d="_cp866, real_field{d, 17, -1});
+    write_line(output_stream, "после, это подставляется под формулу h=g-d"_cp866);
     h = real_sub(g, d);
-    write_text(output_stream, "h="_cp866); write_real(output_stream, h, 17, -1); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
+    write_line(output_stream, "h="_cp866, real_field{h, 17, -1});
+    pause(input_stream);
 
     stop_program(0);
 }

@@ -12,32 +12,32 @@ int main() {
     start_program();
     stack_check(0);
 
-    write_text(output_stream, "Введите (в) и оно возведется в квадрат"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "b="_cp866); end_write(output_stream); check_io();
-    b = read_real(input_stream); end_read_line(input_stream); check_io();
+    write_line(output_stream, "Введите (в) и оно возведется в квадрат"_cp866);
+    write(output_stream, "b="_cp866);
+    read_line(input_stream, b);
     a = real_sqr(b);
-    write_text(output_stream, "(а - это (в) в квадрате)"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "a="_cp866); write_real(output_stream, a, 17, -1); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
+    write_line(output_stream, "(а - это (в) в квадрате)"_cp866);
+    write_line(output_stream, "a="_cp866, real_field{a, 17, -1});
+    pause(input_stream);
 
-    write_text(output_stream, "Введите (с) и оно возведется в квадрат"_cp866); end_write_line(output_stream); check_io();
-    write_text(output_stream, "c="_cp866); end_write(output_stream); check_io();
-    c = read_real(input_stream); end_read_line(input_stream); check_io();
+    write_line(output_stream, "Введите (с) и оно возведется в квадрат"_cp866);
+    write(output_stream, "c="_cp866);
+    read_line(input_stream, c);
     d = real_sqr(c);
-    write_text(output_stream, "d="_cp866); write_real(output_stream, d, 17, -1); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
-    write_text(output_stream, "(d - это (с) в квадрате)"_cp866); end_write_line(output_stream); check_io();
+    write_line(output_stream, "d="_cp866, real_field{d, 17, -1});
+    pause(input_stream);
+    write_line(output_stream, "(d - это (с) в квадрате)"_cp866);
 
     e = real_add(a, d);
-    write_text(output_stream, "e="_cp866); write_real(output_stream, e, 17, -1); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
-    write_text(output_stream, "е - это сумма (а) и (d)"_cp866); end_write_line(output_stream); check_io();
+    write_line(output_stream, "e="_cp866, real_field{e, 17, -1});
+    pause(input_stream);
+    write_line(output_stream, "е - это сумма (а) и (d)"_cp866);
 
     g = real_sqrt(e);
-    write_text(output_stream, "g="_cp866); write_real(output_stream, g, 17, -1); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
-    write_text(output_stream, "g - это корень (е)"_cp866); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
+    write_line(output_stream, "g="_cp866, real_field{g, 17, -1});
+    pause(input_stream);
+    write_line(output_stream, "g - это корень (е)"_cp866);
+    pause(input_stream);
 
     stop_program(0);
 }

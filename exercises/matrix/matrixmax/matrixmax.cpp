@@ -13,15 +13,15 @@ int main() {
     stack_check(4);
     std::int16_t row_bound, column_bound;  // each loop takes its bound once, when it starts
 
-    write_text(output_stream, "Введите размерность матрицы n<10"_cp866); end_write_line(output_stream); check_io();
-    n = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
-    write_text(output_stream, "Ввод элементов матрицы"_cp866); end_write_line(output_stream); check_io();
+    write_line(output_stream, "Введите размерность матрицы n<10"_cp866);
+    read_line(input_stream, n);
+    write_line(output_stream, "Ввод элементов матрицы"_cp866);
     row_bound = n < 10 ? n : 10;
     for (row = 1; row <= row_bound; ++row) {
         column_bound = n < 10 ? n : 10;
         for (column = 1; column <= column_bound; ++column) {
-            write_text(output_stream, "Введите["_cp866); write_integer(output_stream, row); write_char(output_stream, ','); write_integer(output_stream, column); write_text(output_stream, "]элемент матрицы"_cp866); end_write_line(output_stream); check_io();
-            matrix[row - 1][column - 1] = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
+            write_line(output_stream, "Введите["_cp866, row, ',', column, "]элемент матрицы"_cp866);
+            read_line(input_stream, matrix[row - 1][column - 1]);
         }
     }
 
@@ -33,8 +33,8 @@ int main() {
             if (matrix[row - 1][column - 1] > maximum) maximum = matrix[row - 1][column - 1];
         }
     }
-    write_text(output_stream, "Максимальное значение ="_cp866); write_integer(output_stream, maximum); end_write_line(output_stream); check_io();
-    end_read_line(input_stream); check_io();
+    write_line(output_stream, "Максимальное значение ="_cp866, maximum);
+    pause(input_stream);
 
     stop_program(0);
 }

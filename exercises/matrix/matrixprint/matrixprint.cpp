@@ -13,14 +13,14 @@ int main() {
     stack_check(4);
     std::int16_t row_bound, column_bound;  // each loop takes its bound once, when it starts
 
-    write_text(output_stream, "Введите размерность матрицы от 1 до 10"_cp866); end_write_line(output_stream); check_io();
-    row_count = low16(read_integer(input_stream)); column_count = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
+    write_line(output_stream, "Введите размерность матрицы от 1 до 10"_cp866);
+    read_line(input_stream, row_count, column_count);
     row_bound = row_count < 10 ? row_count : 10;
     for (row = 1; row <= row_bound; ++row) {
         column_bound = column_count < 10 ? column_count : 10;
         for (column = 1; column <= column_bound; ++column) {
-            write_text(output_stream, "Введите ["_cp866); write_integer(output_stream, row); write_char(output_stream, ','); write_integer(output_stream, column); write_text(output_stream, "] элемент матрицы"_cp866); end_write_line(output_stream); check_io();
-            matrix[row - 1][column - 1] = low16(read_integer(input_stream)); end_read_line(input_stream); check_io();
+            write_line(output_stream, "Введите ["_cp866, row, ',', column, "] элемент матрицы"_cp866);
+            read_line(input_stream, matrix[row - 1][column - 1]);
         }
     }
 
@@ -28,11 +28,11 @@ int main() {
     for (row = 1; row <= row_bound; ++row) {
         column_bound = column_count < 10 ? column_count : 10;
         for (column = 1; column <= column_bound; ++column) {
-            write_integer(output_stream, matrix[row - 1][column - 1]); end_write(output_stream); check_io();
+            write(output_stream, matrix[row - 1][column - 1]);
         }
-        end_write_line(output_stream); check_io();
+        write_line(output_stream);
     }
-    end_read_line(input_stream); check_io();
+    pause(input_stream);
 
     stop_program(0);
 }

@@ -2,11 +2,12 @@
 // with a CR alone, or with an LF alone, the line end of Linux terminals, files and pipes;
 // a CR LF pair is one line end even when a refill falls between its two bytes. The
 // end-of-file mark is never consumed, so every later call returns at once.
-#include "console/number_input.h"
+#include "stream/stream_internal.h"
 
 namespace console {
 
 void end_read_line(text_stream& stream) {
+    using namespace stream_internal;
     bool after_cr = false;
     scan_input(stream, [&](std::uint8_t byte) {
         if (after_cr) return byte == 10 ? scan_step::consume_and_stop : scan_step::stop;

@@ -1,8 +1,8 @@
 // read_token: skips blanks and line ends, then collects one maximal run of token bytes,
 // cut after `limit` bytes. The byte that ends the token stays for the next operation.
-#include "console/number_input.h"
+#include "stream/stream_internal.h"
 
-namespace console {
+namespace console::stream_internal {
 
 std::uint8_t read_token(text_stream& stream, std::uint8_t* token, std::uint8_t limit) {
     std::uint8_t count = 0;
@@ -15,4 +15,4 @@ std::uint8_t read_token(text_stream& stream, std::uint8_t* token, std::uint8_t l
     return count;
 }
 
-}  // namespace console
+}  // namespace console::stream_internal

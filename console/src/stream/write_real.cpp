@@ -15,8 +15,8 @@ void write_real(text_stream& stream, Real6 value, std::int16_t width, std::int16
     }
     std::uint8_t text[real_text_capacity];
     std::uint8_t count = real_to_text(value, precision, text);
-    detail::store_fill(stream, width, count);
-    store_bytes(stream, text, count);
+    stream_internal::store_fill(stream, width, count);
+    stream_internal::store_bytes(stream, text, count);
 }
 
 }  // namespace console

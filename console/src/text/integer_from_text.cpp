@@ -1,7 +1,7 @@
 // integer_from_text: an optional sign, then decimal digits, or "$" and hexadecimal
 // digits. Decimal converts exactly when the value lies in the 32-bit signed range;
 // hexadecimal only refuses a one bit shifted out of 32 bits, so $FFFFFFFF is -1.
-#include "console/number_input.h"
+#include "console/integer_text.h"
 
 namespace console {
 
