@@ -1,9 +1,14 @@
 // The real6 tool run as a program: its operation names, error lines and bad input, line
 // by line from standard input and as one operation from the command line.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "exact.h"
@@ -29,9 +34,11 @@ struct command_result {
     int exit_code;
 };
 
-command_result run_command(const std::string& arguments) {
+// Runs a command line of /bin/sh in which $T names the tool; its standard error joins
+// the output only where the command says so (2>&1).
+command_result run_shell(const std::string& script) {
     command_result result{"", -1};
-    FILE* pipe = popen((std::string("'") + REAL6_TOOL + "' " + arguments).c_str(), "r");
+    FILE* pipe = popen(("T='" + std::string(REAL6_TOOL) + "'; " + script).c_str(), "r");
     if (pipe == nullptr) return result;
     char chunk[256];
     for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) result.output.append(chunk, n);
@@ -39,6 +46,8 @@ command_result run_command(const std::string& arguments) {
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
     return result;
 }
+
+command_result run_command(const std::string& arguments) { return run_shell("\"$T\" " + arguments); }
 
 struct row {
     std::string line;
@@ -80,6 +89,8 @@ TEST(Real6Tool, AnswersEveryOperation) {
         {"round " + hex(real_test::nearest_ratio(-2147483647 - 1, 1)), "-2147483648"},
         {"from_int -32768", hex("90 00 00 00 00 80")},
         {"from_int +10", hex("84 00 00 00 00 20")},
+        {"from_int 000000000007", hex(nearest_ratio(7, 1))},
+        {"from_int -0000000000002147483648", hex(nearest_ratio(-2147483647 - 1, 1))},
     });
 }
 
@@ -110,6 +121,12 @@ TEST(Real6Tool, ExplainsBadInputAndGoesOn) {
         {"from_int 12x", "bad input: '12x' is not a 32-bit signed decimal integer"},
         {"from_int -", "bad input: '-' is not a 32-bit signed decimal integer"},
         {"add 1 2 3 4 5", "bad input: too many operands"},
+        {"foo 1 2 3 4 5", "bad input: unknown operation 'foo'"},
+        {"from_int 0000000000002147483648", "bad input: '0000000000002147483648' is not a 32-bit signed decimal integer"},
+        {std::string(41, 'x'), "bad input: unknown operation '" + std::string(40, 'x') + "...'"},
+        {std::string(39, 'x') + "\u00e9", "bad input: unknown operation '" + std::string(39, 'x') + "...'"},
+        {std::string(38, 'x') + "\u20ac", "bad input: unknown operation '" + std::string(38, 'x') + "...'"},
+        {std::string(38, 'x') + "\u00e9", "bad input: unknown operation '" + std::string(38, 'x') + "\u00e9'"},
         {"ADD " + one + " " + one, "bad input: unknown operation 'ADD'"},
         {"add " + one + " " + one, two},
     });
@@ -136,6 +153,168 @@ TEST(Real6Tool, DoesOneOperationFromTheCommandLine) {
     r = run_command("round");
     EXPECT_EQ(r.output, "bad input: 'round' takes 1 operand, not 0\n");
     EXPECT_EQ(r.exit_code, 1);
+}
+
+TEST(Real6Tool, EndsLinesAtLfCrOrCrLf) {
+    EXPECT_EQ(run_lines("cmp " + one + " " + two + "\rcmp " + two + " " + one + "\r\ncmp " + one + " " + one +
+                        "\n\r\r\n\n\rsqrt " + two + "\r"),
+              "-1\n1\n0\n" + hex("81 FA 33 F3 04 35") + "\n");
+}
+
+// A line of up to 4096 bytes, its line end not counted, is read; a longer one is answered
+// "bad input: line too long" and the next line is read as usual.
+TEST(Real6Tool, AnswersALineTooLongAndGoesOn) {
+    const std::string operation = "cmp " + one + " " + two;
+    const std::string longest = operation + std::string(4096 - operation.size(), ' ');
+    const std::string too_long = longest + " ";
+    for (const char* end : {"\n", "\r", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(end));
+        EXPECT_EQ(run_lines(longest + end + too_long + end + std::string(100000, 'x') + end + operation + end +
+                            std::string(5000, ' ')),
+                  "-1\nbad input: line too long\nbad input: line too long\n-1\nbad input: line too long\n");
+    }
+}
+
+// 64 MiB on one line between two operations, streamed through a pipe, take no more memory
+// than the operations alone.
+TEST(Real6Tool, HoldsNoMoreThanALineLimitOfALongLine) {
+    const std::string operations = "\nsqrt " + two + "\n";
+    test_support::run_options options;
+    options.input = test_support::input_kind::pipe;
+    const auto alone = test_support::run_program(REAL6_TOOL, "cmp " + one + " " + one + operations, options);
+    const std::string piece(64 * 1024, ' ');
+    options.repeated = piece;
+    options.repeat_count = 1024;
+    const auto flooded = test_support::run_program(REAL6_TOOL, operations, options);
+    EXPECT_EQ(flooded.exit_code, 0);
+    EXPECT_EQ(flooded.output, "bad input: line too long\n" + hex("81 FA 33 F3 04 35") + "\n");
+    EXPECT_LE(flooded.max_rss_kb, alone.max_rss_kb + 2048) << "alone: " << alone.max_rss_kb << " KiB";
+}
+
+TEST(Real6Tool, QuotesAnEmptyOperation) {
+    const command_result r = run_command("''");
+    EXPECT_EQ(r.output, "bad input: unknown operation ''\n");
+    EXPECT_EQ(r.exit_code, 1);
+}
+
+TEST(Real6Tool, NamesAnUnknownOperationBeforeCountingOperands) {
+    const command_result r = run_command("foo a b c d");
+    EXPECT_EQ(r.output, "bad input: unknown operation 'foo'\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(run_command("add a b c d").output, "bad input: too many operands\n");
+}
+
+// A failed read or write is reported with its reason and ends the tool with exit
+// status 2; the answers to what was read before a failed read are written.
+TEST(Real6Tool, ReportsAFailedReadOrWrite) {
+    const std::string line = "add " + one + " " + one;
+    const std::string reading = "real6: cannot read standard input: ", writing = "real6: cannot write standard output: ";
+    struct failure_case {
+        std::string command;
+        std::string expected;
+    };
+    const failure_case cases[] = {
+        {"\"$T\" < / 2>&1", reading + std::strerror(EISDIR) + "\n"},
+        {"\"$T\" <&- 2>&1", reading + std::strerror(EBADF) + "\n"},
+        {"echo " + line + " | \"$T\" 2>&1 >/dev/full", writing + std::strerror(ENOSPC) + "\n"},
+        {"echo " + line + " | \"$T\" 2>&1 >&-", writing + std::strerror(EBADF) + "\n"},
+        {"\"$T\" " + line + " 2>&1 >/dev/full", writing + std::strerror(ENOSPC) + "\n"},
+        {"\"$T\" " + line + " 2>&1 >&-", writing + std::strerror(EBADF) + "\n"},
+        {"\"$T\" frobnicate 2>&1 >/dev/full", writing + std::strerror(ENOSPC) + "\n"},
+    };
+    for (const failure_case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const command_result r = run_shell(c.command);
+        EXPECT_EQ(r.output, c.expected);
+        EXPECT_EQ(r.exit_code, 2);
+    }
+}
+
+// The tool keeps its buffers off the stack: the longest answer under a stack of 32 KiB,
+// from the command line and from a line.
+TEST(Real6Tool, RunsInASmallStack) {
+    const std::string expected = "\"" + std::string(32767 - 17, ' ') + " 1.0000000000E+00\"\n";
+    command_result r = run_shell("ulimit -s 32 && \"$T\" to_text " + one + " 32767 -1");
+    EXPECT_EQ(r.output, expected);
+    EXPECT_EQ(r.exit_code, 0);
+    r = run_shell("echo to_text " + one + " 32767 -1 | (ulimit -s 32 && \"$T\")");
+    EXPECT_EQ(r.output, expected);
+    EXPECT_EQ(r.exit_code, 0);
+}
+
+// A program that drives the tool as a co-process, one line at a time, gets each answer
+// before it sends the next line; so does a user at a terminal.
+class CoProcess : public testing::Test {
+protected:
+    void SetUp() override {
+        int to_tool[2], from_tool[2];
+        ASSERT_EQ(pipe(to_tool), 0);
+        ASSERT_EQ(pipe(from_tool), 0);
+        tool_ = fork();
+        ASSERT_GE(tool_, 0);
+        if (tool_ == 0) {
+            dup2(to_tool[0], STDIN_FILENO);
+            dup2(from_tool[1], STDOUT_FILENO);
+            for (int fd : {to_tool[0], to_tool[1], from_tool[0], from_tool[1]}) close(fd);
+            execl(REAL6_TOOL, REAL6_TOOL, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(to_tool[0]);
+        close(from_tool[1]);
+        send_ = to_tool[1];
+        receive_ = from_tool[0];
+    }
+
+    void TearDown() override {
+        if (send_ >= 0) close(send_);
+        close(receive_);
+        if (tool_ > 0) {
+            kill(tool_, SIGKILL);
+            waitpid(tool_, nullptr, 0);
+        }
+    }
+
+    void send(const std::string& bytes) {
+        ASSERT_EQ(write(send_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    // The next line the tool writes; empty if none comes within a limit that only a tool
+    // waiting for more input runs into.
+    std::string next_answer() {
+        std::string line;
+        char c = 0;
+        while (c != '\n') {
+            pollfd ready{receive_, POLLIN, 0};
+            if (poll(&ready, 1, 10'000) != 1 || read(receive_, &c, 1) != 1) return line + "(no answer)";
+            line += c;
+        }
+        return line;
+    }
+
+    int end() {
+        close(send_);
+        send_ = -1;
+        int status = 0;
+        waitpid(tool_, &status, 0);
+        tool_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t tool_ = -1;
+    int send_ = -1, receive_ = -1;
+};
+
+TEST_F(CoProcess, GetsEachAnswerBeforeSendingTheNextLine) {
+    send("cmp " + one + " " + two + "\n");
+    ASSERT_EQ(next_answer(), "-1\n");
+    send("sqrt " + two + "\r");
+    EXPECT_EQ(next_answer(), hex("81 FA 33 F3 04 35") + "\n") << "a line ended by CR alone";
+    send("\nnosuch\r\n");
+    EXPECT_EQ(next_answer(), "bad input: unknown operation 'nosuch'\n");
+    send("cmp " + one);
+    send(" " + one + "\n");
+    EXPECT_EQ(next_answer(), "0\n") << "a line sent in two parts";
+    EXPECT_EQ(end(), 0);
 }
 
 }  // namespace

@@ -178,29 +178,33 @@ INSTANTIATE_TEST_SUITE_P(Programs, RandomInput,
                              return std::get<0>(row.param) + "_" + std::get<1>(row.param).name;
                          });
 
-// The real6 tool reads one operation a line: whatever the bytes, it answers every line
-// that holds a token with one line, and ends with 0.
+// The real6 tool reads one operation a line (ended by LF, CR or CR LF): whatever the
+// bytes, it answers every line that holds a token, or is longer than its limit of 4096
+// bytes, with one line, and ends with 0.
 TEST(RandomInput, Real6ToolAnswersEveryLine) {
+    constexpr std::size_t line_limit = 4096;
     random_source random(6);
     for (const auto& generator : generators) {
         for (long i = 0; i < runs_per_kind(); ++i) {
             const std::string input = generator.make(random);
             SCOPED_TRACE(std::string(generator.name) + " " + std::to_string(i) + ": " + shown(input));
-            std::size_t lines_with_tokens = 0;
+            std::size_t answered_lines = 0, line_length = 0;
             bool token_on_line = false;
             for (char c : input) {
-                if (c == '\n') {
-                    lines_with_tokens += token_on_line;
+                if (c == '\n' || c == '\r') {
+                    answered_lines += token_on_line || line_length > line_limit;
                     token_on_line = false;
-                } else if (c != ' ' && c != '\t' && c != '\r' && c != '\v' && c != '\f') {
-                    token_on_line = true;
+                    line_length = 0;
+                } else {
+                    ++line_length;
+                    token_on_line = token_on_line || (c != ' ' && c != '\t' && c != '\v' && c != '\f');
                 }
             }
-            lines_with_tokens += token_on_line;
+            answered_lines += token_on_line || line_length > line_limit;
             const auto run = run_program(REAL6_TOOL, input, streams(input_kind::file, output_kind::file));
             ASSERT_TRUE(ends_as_documented(run, {0}, false));
             ASSERT_EQ(static_cast<std::size_t>(std::count(run.output.begin(), run.output.end(), '\n')),
-                      lines_with_tokens);
+                      answered_lines);
         }
     }
 }

@@ -3,36 +3,48 @@
 #include <algorithm>
 #include <cstring>
 
+#include "digits.h"
+
 namespace real6_tool {
+
+namespace {
+
+constexpr std::size_t quoted_limit = 40;
+
+// The first `limit` bytes of `token`, or fewer so as to end before a UTF-8 character
+// rather than inside it. Bytes that are not UTF-8 are cut anywhere: at most three
+// continuation bytes belong to one character.
+std::string_view cut_at_character(std::string_view token, std::size_t limit) {
+    if (token.size() <= limit) return token;
+    std::size_t end = limit;
+    for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(token[end]) & 0xC0) == 0x80; ++back) --end;
+    if ((static_cast<unsigned char>(token[end]) & 0xC0) == 0x80) end = limit;
+    return token.substr(0, end);
+}
+
+}  // namespace
 
 void answer::put(std::string_view text) {
     if (text.empty()) return;  // its data may be null, which memcpy must not be given
-    const std::size_t n = std::min(text.size(), sizeof text_ - length_);
+    const std::size_t n = std::min(text.size(), capacity - length_);
     std::memcpy(text_ + length_, text.data(), n);
     length_ += n;
 }
 
 void answer::put_real(console::Real6 x) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    char hex[12];
-    for (int i = 0; i < 6; ++i) {
-        hex[2 * i] = digits[x.bytes[i] >> 4];
-        hex[2 * i + 1] = digits[x.bytes[i] & 0xF];
+    if (capacity - length_ < 12) return;
+    char* at = text_ + length_;
+    for (std::uint8_t byte : x.bytes) {
+        std::memcpy(at, hex_pair(byte), 2);
+        at += 2;
     }
-    put({hex, sizeof hex});
+    length_ += 12;
 }
 
 void answer::put_integer(std::int64_t n) {
-    char digits[24];
-    std::size_t at = sizeof digits;
-    // Work on the magnitude as unsigned, so that the most negative value needs no care.
-    std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    do {
-        digits[--at] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (n < 0) digits[--at] = '-';
-    put({digits + at, sizeof digits - at});
+    char text[24];
+    const std::size_t length = decimal_text(n, text);
+    put({text + sizeof text - length, length});
 }
 
 void answer::put_error(std::uint16_t number) {
@@ -40,15 +52,18 @@ void answer::put_error(std::uint16_t number) {
     put_integer(number);
 }
 
-void answer::put_bad(std::string_view reason_before, std::string_view detail, std::string_view reason_after) {
+void answer::put_bad(std::string_view reason) {
     bad_ = true;
     put("bad input: ");
-    put(reason_before);
-    if (!detail.empty()) {
-        put("'");
-        put(detail.substr(0, 40));
-        put(detail.size() > 40 ? "...'" : "'");
-    }
+    put(reason);
+}
+
+void answer::put_bad(std::string_view reason_before, std::string_view token, std::string_view reason_after) {
+    put_bad(reason_before);
+    const std::string_view shown = cut_at_character(token, quoted_limit);
+    put("'");
+    put(shown);
+    put(shown.size() < token.size() ? "...'" : "'");
     put(reason_after);
 }
 

@@ -2,36 +2,34 @@
 
 #include <limits>
 
+#include "digits.h"
+
 namespace real6_tool {
 
-namespace {
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
-
 bool read_real(std::string_view token, console::Real6& x, answer& out) {
-    bool good = token.size() == 12;
-    for (std::size_t i = 0; good && i < 12; i += 2) {
-        const int high = hex_digit(token[i]), low = hex_digit(token[i + 1]);
-        good = high >= 0 && low >= 0;
-        if (good) x.bytes[i / 2] = static_cast<std::uint8_t>(high << 4 | low);
+    if (token.size() == 12) {
+        std::uint8_t any = 0;
+        for (std::size_t i = 0; i < 6; ++i) {
+            const std::uint8_t high = hex_values[static_cast<unsigned char>(token[2 * i])];
+            const std::uint8_t low = hex_values[static_cast<unsigned char>(token[2 * i + 1])];
+            any |= high | low;
+            x.bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
+        }
+        if ((any & not_hex) == 0) return true;
     }
-    if (!good) out.put_bad("", token, " is not 12 hexadecimal digits");
-    return good;
+    out.put_bad("", token, " is not 12 hexadecimal digits");
+    return false;
 }
 
 bool read_int32(std::string_view token, std::int32_t& n, answer& out) {
     std::string_view digits = token;
     const bool negative = !digits.empty() && digits.front() == '-';
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
-    // Eleven digits cannot overflow the 64-bit sum; more are out of range anyway.
-    bool good = !digits.empty() && digits.size() <= 11;
+    bool good = !digits.empty();
+    // Leading zeros add nothing; of the rest, eleven digits cannot overflow the 64-bit sum
+    // and more are out of range anyway.
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    good = good && digits.size() <= 11;
     std::int64_t value = 0;
     for (char c : digits) {
         good = good && c >= '0' && c <= '9';

@@ -79,25 +79,55 @@ constexpr operation table[] = {
     {"from_text", 1, from_text},
 };
 
+// Finding an operation by its name: a hash of its length and its first and last bytes
+// picks the one entry it can be. The build checks that no two names share a slot.
+constexpr std::size_t slot_count = 32;
+
+constexpr std::size_t slot_of(std::string_view name) {
+    const auto first = static_cast<unsigned char>(name.front()), last = static_cast<unsigned char>(name.back());
+    return (first * 12u + last * 7u + name.size()) % slot_count;
+}
+
+struct slot_table {
+    const operation* entries[slot_count]{};
+    bool collision = false;
+};
+
+constexpr slot_table slots = [] {
+    slot_table built;
+    for (const operation& op : table) {
+        const operation*& entry = built.entries[slot_of(op.name)];
+        built.collision = built.collision || entry != nullptr;
+        entry = &op;
+    }
+    return built;
+}();
+static_assert(!slots.collision, "two operation names share a slot: choose other multipliers in slot_of");
+
 }  // namespace
 
 std::span<const operation> operations() { return table; }
 
-void run_line(std::span<const std::string_view> tokens, answer& out) {
-    for (const operation& op : operations()) {
-        if (op.name != tokens[0]) continue;
-        const std::size_t given = tokens.size() - 1;
-        if (given != op.operand_count) {
-            out.put_bad("", op.name, " takes ");
-            out.put_integer(static_cast<std::int64_t>(op.operand_count));
-            out.put(op.operand_count == 1 ? " operand, not " : " operands, not ");
-            out.put_integer(static_cast<std::int64_t>(given));
-            return;
-        }
-        op.run(tokens.subspan(1), out);
-        return;
+const operation* find_operation(std::string_view name) {
+    if (name.empty()) return nullptr;
+    const operation* op = slots.entries[slot_of(name)];
+    return op != nullptr && op->name == name ? op : nullptr;
+}
+
+void run_line(std::span<const std::string_view> tokens, std::size_t count, answer& out) {
+    const operation* op = find_operation(tokens[0]);
+    if (op == nullptr) {
+        out.put_bad("unknown operation ", tokens[0], "");
+    } else if (count > tokens.size()) {
+        out.put_bad("too many operands");
+    } else if (count - 1 != op->operand_count) {
+        out.put_bad("", op->name, " takes ");
+        out.put_integer(static_cast<std::int64_t>(op->operand_count));
+        out.put(op->operand_count == 1 ? " operand, not " : " operands, not ");
+        out.put_integer(static_cast<std::int64_t>(count - 1));
+    } else {
+        op->run(tokens.subspan(1, op->operand_count), out);
     }
-    out.put_bad("unknown operation ", tokens[0]);
 }
 
 }  // namespace real6_tool

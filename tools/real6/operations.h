@@ -20,7 +20,16 @@ struct operation {
 
 std::span<const operation> operations();
 
+// The entry of that name, or null.
+const operation* find_operation(std::string_view name);
+
+// The most tokens a line may hold: an operation and its operands, the longest entry
+// having three.
+inline constexpr std::size_t token_limit = 4;
+
 // Runs the line's first token as an operation on the rest, or explains why it cannot.
-void run_line(std::span<const std::string_view> tokens, answer& out);
+// `tokens` holds the first of the line's `count` tokens (at least one), all of them when
+// there are no more than it can hold.
+void run_line(std::span<const std::string_view> tokens, std::size_t count, answer& out);
 
 }  // namespace real6_tool
