@@ -1,0 +1,94 @@
+// The platform layer in a web page (WebAssembly built with Emscripten): standard input
+// and standard output are the page's terminal, which the page hands to the program as
+// Module.consoleTerminal before it starts. That terminal owns the line discipline as a
+// kernel's terminal driver does (echo, line editing, Ctrl-C, Ctrl-D); this file makes
+// the calls.
+//
+// The terminal's side, in JavaScript:
+//   write(bytes)       shows UTF-8 bytes (a Uint8Array) on the screen
+//   read(size)         a promise of at most `size` bytes of cooked input: a Uint8Array,
+//                      empty at the end of the input, or null for the interrupt key
+//   exit(code)         the program has ended with this exit code
+//
+// A read suspends the program until the promise settles (asyncify), so the page stays
+// responsive while the program waits for a line.
+#include <emscripten/emscripten.h>
+#include <emscripten/stack.h>
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace console::platform {
+
+namespace {
+
+EM_ASYNC_JS(int, terminal_read, (std::uint8_t * buffer, int size), {
+    const chunk = await Module.consoleTerminal.read(size);
+    if (chunk === null) return -1;
+    HEAPU8.set(chunk, buffer);
+    return chunk.length;
+});
+
+EM_JS(void, terminal_write, (const std::uint8_t* bytes, int count), {
+    Module.consoleTerminal.write(HEAPU8.slice(bytes, bytes + count));
+});
+
+EM_JS(void, terminal_exit, (int code), { Module.consoleTerminal.exit(code); });
+
+// A promise that never settles: the program stays suspended for good, so nothing of it
+// runs after its end, and the page drops the whole instance when it runs the next one.
+EM_ASYNC_JS(void, suspend_for_good, (), { await new Promise(() => {}); });
+
+constexpr std::uint16_t input_handle = 0;
+constexpr std::uint16_t output_handle = 1;
+
+// Set once the user has ended the input with Ctrl-D.
+bool input_ended = false;
+
+void (*user_break_procedure)() = nullptr;
+
+bool is_terminal(std::uint16_t handle) { return handle == input_handle || handle == output_handle; }
+
+}  // namespace
+
+handle_kind query_handle(std::uint16_t handle) {
+    return is_terminal(handle) ? handle_kind::terminal : handle_kind::file;
+}
+
+transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t size) {
+    if (handle != input_handle) return {0, error_code::invalid_handle};
+    if (input_ended) return {0, error_code::none};
+    const int n = terminal_read(buffer, size);
+    if (n < 0) {
+        // The interrupt key, taken where a host with signals would take its signal.
+        if (user_break_procedure != nullptr) user_break_procedure();
+        end_process(255);
+    }
+    if (n == 0) input_ended = true;
+    return {static_cast<std::uint16_t>(n), error_code::none};
+}
+
+transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count) {
+    if (!is_terminal(handle)) return {0, error_code::invalid_handle};
+    if (count != 0) terminal_write(bytes, count);
+    return {count, error_code::none};
+}
+
+error_code close_handle(std::uint16_t handle) {
+    return is_terminal(handle) ? error_code::none : error_code::invalid_handle;
+}
+
+// The page has no signals: the interrupt key arrives as the answer of a read, and a
+// terminal cannot be a closed pipe or a file that may not grow.
+void take_over_signals(void (*user_break)()) { user_break_procedure = user_break; }
+
+std::size_t free_stack_bytes() { return emscripten_stack_get_free(); }
+
+void end_process(std::uint8_t code) {
+    terminal_exit(code);
+    suspend_for_good();
+    __builtin_unreachable();
+}
+
+}  // namespace console::platform

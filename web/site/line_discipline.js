@@ -1,0 +1,150 @@
+// The terminal's line discipline in cooked mode, as a Linux terminal driver keeps it for
+// a program that reads a line at a time: typed keys are echoed and collected into a line
+// that the program receives when Enter ends it.
+//
+//   Enter (CR) or Ctrl-J   ends the line; the program receives it ending in LF
+//   Backspace (DEL)        erases the last character of the line
+//   Ctrl-U                 erases the whole line; Ctrl-W the last word
+//   Ctrl-D                 delivers the line as typed so far, without a line end; on an
+//                          empty line that is nothing at all: the end of the input
+//   Ctrl-C                 echoes ^C, drops all typed input, and interrupts the program
+//   other control keys     go into the line, echoed as ^X (Escape as ^[)
+//
+// Keys typed before the program asks are kept (and echoed) until it does. Output is
+// shown with each LF turned into CR LF, as a terminal's output processing does.
+
+const MAX_LINE = 4095; // characters in a line; more are dropped, except its end
+const COLUMNS = 80;
+
+const encoder = new TextEncoder();
+
+export class LineDiscipline {
+    // show(Uint8Array) puts bytes on the screen.
+    constructor(show) {
+        this.show = show;
+        this.line = []; // characters typed into the current line, each with its echo width
+        this.ready = []; // Uint8Array chunks the program may read; an empty one is the end
+        this.interrupted = false;
+        this.waiting = null; // {size, resolve} of the read the program waits in
+        this.column = 0; // where the cursor stands, to erase a tab's echo
+    }
+
+    // Bytes the program writes.
+    output(bytes) {
+        const out = [];
+        for (const b of bytes) {
+            if (b === 0x0a) {
+                out.push(0x0d, 0x0a);
+                this.column = 0;
+            } else {
+                out.push(b);
+                this.advance(b);
+            }
+        }
+        this.show(new Uint8Array(out));
+    }
+
+    advance(b) {
+        if (b === 0x0d) this.column = 0;
+        else if (b === 0x08) this.column = Math.max(0, this.column - 1);
+        else if (b === 0x09) this.column = Math.min(COLUMNS - 1, (this.column | 7) + 1);
+        else if (b >= 0x20 && (b & 0xc0) !== 0x80 && b !== 0x7f) this.column = (this.column + 1) % COLUMNS;
+    }
+
+    echo(text) {
+        const bytes = encoder.encode(text);
+        for (const b of bytes) this.advance(b);
+        this.show(bytes);
+    }
+
+    // Keys as the terminal widget reports them: a string of characters.
+    input(keys) {
+        for (const key of keys) this.key(key);
+        this.deliver();
+    }
+
+    key(key) {
+        const code = key.codePointAt(0);
+        if (code === 0x0d || code === 0x0a) {
+            this.echo("\r\n");
+            this.endLine("\n");
+        } else if (code === 0x7f) {
+            this.erase(1);
+        } else if (code === 0x15) {
+            this.erase(this.line.length);
+        } else if (code === 0x17) {
+            this.erase(this.wordLength());
+        } else if (code === 0x04) {
+            this.endLine("");
+        } else if (code === 0x03) {
+            this.echo("^C");
+            this.line = [];
+            this.ready = [];
+            this.interrupted = true;
+        } else if (this.line.length < MAX_LINE) {
+            this.type(key, code);
+        }
+    }
+
+    type(key, code) {
+        const before = this.column;
+        if (code === 0x09) this.echo("\t");
+        else if (code < 0x20) this.echo("^" + String.fromCharCode(code + 0x40));
+        else this.echo(key);
+        const width = (this.column - before + COLUMNS) % COLUMNS;
+        this.line.push({ key, width });
+    }
+
+    // Moves back over the echo of the last n characters and blanks it.
+    erase(n) {
+        for (let i = 0; i < n && this.line.length > 0; ++i) {
+            const { key, width } = this.line.pop();
+            if (key === "\t") this.echo("\b".repeat(width));
+            else this.echo("\b \b".repeat(width));
+        }
+    }
+
+    wordLength() {
+        let n = this.line.length;
+        while (n > 0 && this.line[n - 1].key === " ") --n;
+        while (n > 0 && this.line[n - 1].key !== " ") --n;
+        return this.line.length - n;
+    }
+
+    endLine(end) {
+        const text = this.line.map((c) => c.key).join("") + end;
+        this.line = [];
+        this.ready.push(encoder.encode(text));
+    }
+
+    // The program's read: a promise of at most `size` bytes, an empty array at the end of
+    // the input, or null when the interrupt key was pressed.
+    read(size) {
+        return new Promise((resolve) => {
+            this.waiting = { size, resolve };
+            this.deliver();
+        });
+    }
+
+    deliver() {
+        if (this.waiting === null) return;
+        const { size, resolve } = this.waiting;
+        if (this.interrupted) {
+            this.interrupted = false;
+            this.waiting = null;
+            resolve(null);
+        } else if (this.ready.length > 0) {
+            const chunk = this.ready[0];
+            const part = chunk.subarray(0, size);
+            if (part.length === chunk.length) this.ready.shift();
+            else this.ready[0] = chunk.subarray(size);
+            this.waiting = null;
+            resolve(part);
+        }
+    }
+
+    // The program waits for keys, with nothing typed ahead for it.
+    get idle() {
+        return this.waiting !== null && this.ready.length === 0 && !this.interrupted;
+    }
+}

@@ -1,0 +1,106 @@
+// The page: the list of programs, or (index.html?run=NAME) program NAME in an 80 by 25
+// terminal. What scripts may rely on:
+//   consoleScreen()    the 25 visible rows of the terminal, trailing blanks removed
+//   consoleWaiting()   true while the program waits for keys, all its output on screen
+//   #exit-code         empty while the program runs, then its exit code in decimal
+//   #run-error         the run-time error line the program ended with, if any
+import { LineDiscipline } from "./line_discipline.js";
+
+const programs = await (await fetch("programs.json")).json();
+const name = new URLSearchParams(location.search).get("run");
+
+if (programs.some((p) => p.name === name)) {
+    showTerminal(name);
+} else {
+    showList();
+}
+
+function showList() {
+    const body = document.getElementById("programs");
+    for (const p of programs) {
+        const row = body.insertRow();
+        const link = document.createElement("a");
+        link.href = `?run=${encodeURIComponent(p.name)}`;
+        link.textContent = p.name;
+        row.insertCell().append(link);
+        row.insertCell().textContent = p.ru;
+        const english = row.insertCell();
+        english.lang = "en";
+        english.textContent = p.en;
+    }
+    document.getElementById("list").hidden = false;
+}
+
+function showTerminal(program) {
+    document.title = `${program} · Упражнения`;
+    document.getElementById("program-name").textContent = program;
+    document.getElementById("run").hidden = false;
+
+    const term = new Terminal({
+        cols: 80,
+        rows: 25,
+        fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, "Courier New", monospace',
+        fontSize: 16,
+        scrollback: 1000,
+        cursorBlink: false,
+    });
+    term.open(document.getElementById("terminal"));
+
+    const exitCode = document.getElementById("exit-code");
+    const runError = document.getElementById("run-error");
+    let run = null; // the program that takes the keys: its line discipline and state
+    let latest = null; // the program started last, whose end the page shows
+
+    // The screen is drawn after term.write returns; count what is still on its way.
+    let writesInFlight = 0;
+    const show = (bytes) => {
+        ++writesInFlight;
+        term.write(bytes, () => --writesInFlight);
+    };
+    const drawn = () => new Promise((resolve) => term.write("", resolve));
+
+    term.onData((keys) => run?.discipline.input(keys));
+
+    window.consoleScreen = () => {
+        const buffer = term.buffer.active;
+        const rows = [];
+        for (let y = 0; y < term.rows; ++y) {
+            rows.push(buffer.getLine(buffer.viewportY + y)?.translateToString(true) ?? "");
+        }
+        return rows;
+    };
+    window.consoleWaiting = () => run !== null && run.discipline.idle && writesInFlight === 0;
+
+    async function start() {
+        // The previous program, if it still runs, is left waiting for good; its keys stop here.
+        run = null;
+        term.reset();
+        exitCode.textContent = "";
+        runError.textContent = "";
+        const discipline = new LineDiscipline(show);
+        const current = { discipline, lastLine: "" };
+        const decoder = new TextDecoder();
+        const consoleTerminal = {
+            read: (size) => discipline.read(size),
+            write(bytes) {
+                current.lastLine = (current.lastLine + decoder.decode(bytes, { stream: true })).split("\n").slice(-2).join("\n");
+                discipline.output(bytes);
+            },
+            async exit(code) {
+                if (run === current) run = null;
+                await drawn();
+                if (latest !== current) return;
+                const report = current.lastLine.match(/Runtime error \d+ at [0-9A-F]{4}:[0-9A-F]{4}\./);
+                if (code !== 0 && report) runError.textContent = report[0];
+                exitCode.textContent = String(code);
+            },
+        };
+        run = latest = current;
+        const { default: instantiate } = await import(`./programs/${program}.js`);
+        term.focus();
+        await instantiate({ consoleTerminal });
+    }
+
+    document.getElementById("run-again").addEventListener("click", start);
+    start();
+}
