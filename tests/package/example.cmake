@@ -36,7 +36,7 @@ else()
   separate_arguments(own_flags UNIX_COMMAND "${cxx_flags} ${linker_flags}")
   set(hello ${work}/hello)
   run_step("compiling the example with pkg-config's flags"
-    ${compiler} ${own_flags} ${example}/hello.cpp -o ${hello} ${flags}
+    ${compiler} -std=c++20 ${own_flags} ${example}/hello.cpp -o ${hello} ${flags}
       -Wl,-rpath,${prefix}/${libdir})
 endif()
 

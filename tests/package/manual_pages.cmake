@@ -1,5 +1,5 @@
-# The manual pages format without a warning, and every program is described: by a page
-# of its own or by a section of the exercises' page.
+# The manual pages format without a warning, and every program is described by the page
+# of console-exercises, in English and in Russian.
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 require_tool(man "${man}")
 string(REPLACE "," ";" pages "${pages}")
@@ -10,14 +10,18 @@ foreach(page IN LISTS pages)
   if(failed OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "man ${page} (${failed}):\n${warnings}")
   endif()
-  get_filename_component(name ${page} NAME_WE)
-  get_filename_component(directory ${page} DIRECTORY)
-  list(APPEND page_names ${name})
 endforeach()
 
-file(STRINGS ${directory}/console-exercises.1 sections REGEX "^\\.SS ")
+# The English page has a section for every program, the Russian one an entry in its list.
+list(GET pages 0 english)
+list(GET pages 2 russian)
+file(STRINGS ${english} sections REGEX "^\\.SS ")
+file(STRINGS ${russian} entries REGEX "^\\.B ")
 foreach(program IN LISTS programs)
-  if(NOT program IN_LIST page_names AND NOT ".SS ${program}" IN_LIST sections)
-    message(FATAL_ERROR "no manual page describes ${program}")
+  if(NOT ".SS ${program}" IN_LIST sections)
+    message(FATAL_ERROR "${english} has no section on ${program}")
+  endif()
+  if(NOT ".B ${program}" IN_LIST entries)
+    message(FATAL_ERROR "${russian} does not list ${program}")
   endif()
 endforeach()

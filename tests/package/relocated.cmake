@@ -7,9 +7,12 @@ file(RENAME ${work}/x ${work}/moved)
 set(prefix ${work}/moved/y)
 
 foreach(program IN LISTS programs)
-  expect_library_from(${prefix}/bin/${program} ${prefix}/${libdir})
+  expect_library_from(${prefix}/${programs_dir}/${program} ${prefix}/${libdir})
 endforeach()
-expect_run(${prefix}/bin/addition "2\n3\n\n" "введите 2 числа a,b\r\na=b=d=5\r\n" 0)
+expect_library_from(${prefix}/bin/real6 ${prefix}/${libdir})
+expect_run(${prefix}/${programs_dir}/addition "2\n3\n\n" "введите 2 числа a,b\r\na=b=d=5\r\n" 0)
+# The command finds the programs from its own moved place.
+expect_run("${prefix}/bin/console-exercises;addition" "2\n3\n\n" "введите 2 числа a,b\r\na=b=d=5\r\n" 0)
 
 require_tool(pkg-config "${pkg_config}")
 execute_process(

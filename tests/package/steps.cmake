@@ -37,7 +37,7 @@ function(expect_library_from program lib_dir)
   endif()
 endfunction()
 
-# Runs the program on the input bytes; its CP866 output read as UTF-8 must be `expected`
+# Runs the program (a list: the program and its arguments) on the input bytes; its CP866 output read as UTF-8 must be `expected`
 # and its exit code `code`.
 function(expect_run program input expected code)
   file(WRITE ${work}/input "${input}")

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The export macro, and the check that the consumer compiles for C++20 or later.
+#include "console/export.h"
+
 namespace console {
 
 // As a defaulted last parameter, `call_site where = call_site::current()` takes the source

@@ -1,0 +1,13 @@
+# lintian on every package that scripts/build-debian-packages made: no error and no
+# warning (an override in debian/ says why where one is accepted).
+include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
+file(GLOB debs ${debian_build}/*.deb)
+if(NOT debs)
+  message(FATAL_ERROR "no packages in ${debian_build}")
+endif()
+execute_process(COMMAND ${lintian} --fail-on error,warning ${debs}
+  RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
+message("${out}")
+if(failed)
+  message(FATAL_ERROR "lintian (${failed}) finds faults in the packages")
+endif()
