@@ -113,7 +113,7 @@ set(command ${root}/usr/bin/console-exercises)
 expect_library_from(${root}/usr/libexec/console-exercises/quadratic ${root}/${multiarch_libdir})
 expect_run("${command};hypotenuse" "3\n4\n\n" "Введите s и d:\r\ns=d=g= 5.0000000000E+00\r\n" 0)
 # A run-time error's report and exit code pass through the command unchanged.
-line_holding(${source}/exercises/formula/hypotenuse/hypotenuse.cpp "s = low16(read_integer(" line)
+line_holding(${source}/exercises/formula/hypotenuse/hypotenuse.cpp "read_line(input_stream, s)" line)
 location_of_line(${line} at)
 expect_run("${command};hypotenuse" "1.0\n" "Введите s и d:\r\ns=Runtime error 106 at ${at}.\r\n" 106)
 run_step("purging" ${dpkg_in_root} --purge libconsole1 libconsole-dev console-exercises)
