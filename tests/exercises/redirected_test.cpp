@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <string>
 
@@ -25,6 +26,9 @@ struct dialogue_case {
     std::string expected;  // UTF-8, CR LF line ends; compared as CP866 bytes
     int exit_code;
 };
+
+// A failing case is named by its name and program, not shown as the bytes of the record.
+void PrintTo(const dialogue_case& c, std::ostream* os) { *os << c.name << " (" << c.program << ")"; }
 
 std::string repeat(const std::string& piece, int times) {
     std::string out;
