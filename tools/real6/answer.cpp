@@ -34,10 +34,8 @@ void answer::put(std::string_view text) {
 void answer::put_real(console::Real6 x) {
     if (capacity - length_ < 12) return;
     char* at = text_ + length_;
-    for (std::uint8_t byte : x.bytes) {
-        std::memcpy(at, hex_pair(byte), 2);
-        at += 2;
-    }
+#pragma GCC unroll 6
+    for (std::size_t i = 0; i < 6; ++i) std::memcpy(at + 2 * i, hex_pair(x.bytes[i]), 2);
     length_ += 12;
 }
 

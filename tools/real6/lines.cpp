@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -28,10 +30,11 @@ constexpr std::array<byte_kind, 256> kinds = [] {
 
 // The input buffer holds whole lines and at most one partial line; it is refilled when
 // the partial line is all that is left. One byte beyond the valid ones always holds a
-// line end, so that scanning a line needs no test for the end of the buffer.
+// line end, so that scanning a line needs no test for the end of the buffer, and seven
+// more may be loaded with it as one word.
 constexpr std::size_t input_size = std::size_t{1} << 16;
 static_assert(input_size > 2 * line_limit, "a partial line must leave room for a refill");
-unsigned char input[input_size + 1];
+unsigned char input[input_size + 8];
 std::size_t next = 0;  // the first byte not yet taken
 std::size_t valid = 0;
 bool input_ended = false;
@@ -74,6 +77,27 @@ struct line_tokens {
     std::size_t count = 0;
 };
 
+// The index of the first byte from `at` on that ends a token: a blank or a line end.
+// Eight bytes at a time: every such byte is below 0x21, and the lowest byte that the
+// word test marks is the first one below 0x21 (a mark above it may be false), which is
+// then looked at alone.
+std::size_t token_end(std::size_t at) {
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    for (;;) {
+        std::uint64_t word;
+        std::memcpy(&word, input + at, sizeof word);
+        const std::uint64_t marks = (word - ones * 0x21) & ~word & highs;
+        if (marks == 0) {
+            at += 8;
+            continue;
+        }
+        at += static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+        if (kinds[input[at]] != token_byte) return at;
+        ++at;  // a control byte within the token
+    }
+}
+
 // Splits the line that starts at `at` up to its line end; returns the line end's index
 // (`valid` when the line is not complete in the buffer).
 std::size_t split_line(std::size_t at, line_tokens& line) {
@@ -81,7 +105,7 @@ std::size_t split_line(std::size_t at, line_tokens& line) {
         while (kinds[input[at]] == blank_byte) ++at;
         if (kinds[input[at]] == line_end_byte) return at;
         const std::size_t start = at;
-        while (kinds[input[at]] == token_byte) ++at;
+        at = token_end(at);
         if (line.count < token_limit) {
             line.tokens[line.count] = {reinterpret_cast<const char*>(input) + start, at - start};
         }

@@ -1,5 +1,6 @@
 #include "operands.h"
 
+#include <cstring>
 #include <limits>
 
 #include "digits.h"
@@ -9,13 +10,18 @@ namespace real6_tool {
 bool read_real(std::string_view token, console::Real6& x, answer& out) {
     if (token.size() == 12) {
         std::uint8_t any = 0;
+        std::uint8_t bytes[6];
+#pragma GCC unroll 6
         for (std::size_t i = 0; i < 6; ++i) {
             const std::uint8_t high = hex_values[static_cast<unsigned char>(token[2 * i])];
             const std::uint8_t low = hex_values[static_cast<unsigned char>(token[2 * i + 1])];
             any |= high | low;
-            x.bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
+            bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
         }
-        if ((any & not_hex) == 0) return true;
+        if ((any & not_hex) == 0) {
+            std::memcpy(x.bytes, bytes, sizeof bytes);
+            return true;
+        }
     }
     out.put_bad("", token, " is not 12 hexadecimal digits");
     return false;

@@ -1,5 +1,7 @@
 #include "operations.h"
 
+#include <cstring>
+
 #include "console/real_functions.h"
 #include "operands.h"
 #include "text_operations.h"
@@ -104,6 +106,19 @@ constexpr slot_table slots = [] {
 }();
 static_assert(!slots.collision, "two operation names share a slot: choose other multipliers in slot_of");
 
+// The names are short: compared by lengths the compiler knows, with no call.
+bool same_bytes(const char* a, const char* b, std::size_t length) {
+    switch (length) {
+        case 3: return std::memcmp(a, b, 3) == 0;
+        case 4: return std::memcmp(a, b, 4) == 0;
+        case 5: return std::memcmp(a, b, 5) == 0;
+        case 7: return std::memcmp(a, b, 7) == 0;
+        case 8: return std::memcmp(a, b, 8) == 0;
+        case 9: return std::memcmp(a, b, 9) == 0;
+        default: return std::memcmp(a, b, length) == 0;
+    }
+}
+
 }  // namespace
 
 std::span<const operation> operations() { return table; }
@@ -111,7 +126,9 @@ std::span<const operation> operations() { return table; }
 const operation* find_operation(std::string_view name) {
     if (name.empty()) return nullptr;
     const operation* op = slots.entries[slot_of(name)];
-    return op != nullptr && op->name == name ? op : nullptr;
+    return op != nullptr && op->name.size() == name.size() && same_bytes(op->name.data(), name.data(), name.size())
+               ? op
+               : nullptr;
 }
 
 void run_line(std::span<const std::string_view> tokens, std::size_t count, answer& out) {
