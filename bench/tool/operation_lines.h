@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,8 +39,10 @@ public:
         return out;
     }
 
-    // A line of an operation picked at random.
-    std::string line() { return line(operation_names[static_cast<std::size_t>(pick(0, 15))]); }
+    // A line of an operation picked at random from `names`, or from all of them.
+    std::string line(std::span<const std::string_view> names = operation_names) {
+        return line(names[static_cast<std::size_t>(pick(0, static_cast<int>(names.size()) - 1))]);
+    }
 
 private:
     static bool is_binary(std::string_view name) {
