@@ -2,6 +2,8 @@
 // and exit codes. Nothing is echoed, so the prompts are not followed by line ends.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -292,7 +294,7 @@ const dialogue_case dialogue_cases[] = {
     {"funcvalue_not_a_number", "funcvalue", "2.5,1\n", funcvalue_head, 106},
 };
 
-std::string program_path(const char* name) { return std::string(EXERCISE_DIR) + "/" + name; }
+std::string program_path(const char* name) { return std::string(EXERCISE_DIR) + "/" + name + EXERCISE_SUFFIX; }
 
 class Dialogue : public testing::TestWithParam<dialogue_case> {};
 
@@ -387,7 +389,9 @@ TEST(Streams, LostOutputEndsWithItsErrorNumber) {
         {"full device", {input_kind::file, output_kind::full_device}, 101},
         {"closed output", {input_kind::file, output_kind::closed}, 6},
         {"reader gone", {input_kind::file, output_kind::gone_reader}, 109},
+#ifndef WINDOWS_PROGRAMS  // a process of Windows has no file size limit
         {"file size limit", {input_kind::file, output_kind::file, 20}, 101},
+#endif
     };
     for (const auto& c : cases) {
         auto result = run_program(program_path("addition"), "2\n3\n", c.options);
@@ -396,11 +400,13 @@ TEST(Streams, LostOutputEndsWithItsErrorNumber) {
     }
 }
 
+#ifndef WINDOWS_PROGRAMS
 // Past the limit, only the first 20 bytes fit the file; the program still reports why.
 TEST(Streams, FileThatMayNotGrowKeepsWhatFitted) {
     auto result = run_program(program_path("addition"), "2\n3\n", run_options{input_kind::file, output_kind::file, 20});
     EXPECT_EQ(result.output, cp866(addition_head + "d=5\r\n").substr(0, 20));
 }
+#endif
 
 TEST(Streams, NullDeviceTakesEverything) {
     auto result = run_program(program_path("matrixprint"), "10 10\n", run_options{input_kind::file, output_kind::null_device});
@@ -414,16 +420,22 @@ TEST(Streams, ReaderGoneInTheMiddle) {
     EXPECT_EQ(result.exit_code, 109);
 }
 
-// The sizes of the program's writes to standard output, as the system saw them.
-std::vector<int> write_sizes(const std::string& command) {
+// The sizes of the program's writes to `target`, its standard output, as the system saw
+// them. The target is named to strace (-P), so that only those writes count, whichever
+// handle number the program writes them through (Wine uses one of its own). A pipe is a
+// named one, with cat reading it.
+std::vector<int> write_sizes(const std::string& program, const std::string& input, const std::string& target,
+                             bool pipe = false) {
     test_support::temporary_file trace;
-    std::string full = "strace -qq -e trace=write -e signal=none -o " + trace.path + " " + command;
-    if (std::system(full.c_str()) != 0) ADD_FAILURE() << full;
+    std::string command = "strace -qq -e trace=write -e signal=none -P " + target + " -o " + trace.path + " " +
+                          test_support::program_command(program) + " < " + input + " > " + target;
+    if (pipe) command = "cat " + target + " > /dev/null & " + command + "; wait";
+    if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
     std::vector<int> sizes;
     std::ifstream lines(trace.path);
     for (std::string line; std::getline(lines, line);) {
         std::smatch m;
-        if (std::regex_search(line, m, std::regex("^write\\(1, .*\\)\\s+=\\s+(\\d+)$"))) sizes.push_back(std::stoi(m[1]));
+        if (std::regex_search(line, m, std::regex("^write\\(\\d+, .*\\)\\s+=\\s+(\\d+)$"))) sizes.push_back(std::stoi(m[1]));
     }
     return sizes;
 }
@@ -432,14 +444,15 @@ std::vector<int> write_sizes(const std::string& command) {
 // each statement at its end.
 TEST(HandOvers, AsTheOperatingSystemSeesThem) {
     if (std::system("strace -qq -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot trace here";
-    test_support::temporary_file input;
-    std::string addition = program_path("addition") + " < " + input.path;
+    test_support::temporary_file input, fifo;
+    std::remove(fifo.path.c_str());
+    ASSERT_EQ(mkfifo(fifo.path.c_str(), 0600), 0);
     std::ofstream(input.path) << "2\n3\n\n";
-    EXPECT_EQ(write_sizes(addition + " > /dev/null"), (std::vector<int>{21, 2, 2, 5}));
-    EXPECT_EQ(write_sizes(addition + " | cat > /dev/null"), (std::vector<int>{30}));
+    EXPECT_EQ(write_sizes(program_path("addition"), input.path, "/dev/null"), (std::vector<int>{21, 2, 2, 5}));
+    EXPECT_EQ(write_sizes(program_path("addition"), input.path, fifo.path, true), (std::vector<int>{30}));
 
     std::ofstream(input.path) << "10 10\n";
-    std::vector<int> sizes = write_sizes(program_path("matrixprint") + " < " + input.path + " > /dev/stdout | cat >/dev/null");
+    std::vector<int> sizes = write_sizes(program_path("matrixprint"), input.path, fifo.path, true);
     ASSERT_GT(sizes.size(), 20u);  // 100 prompts of about 30 bytes, and the display
     for (std::size_t i = 0; i + 1 < sizes.size(); ++i) EXPECT_EQ(sizes[i], 128);
     EXPECT_LT(sizes.back(), 128);

@@ -90,6 +90,16 @@ std::string read_all(int fd) {
 
 }  // namespace
 
+const char* program_runner() {
+    const char* runner = std::getenv("CONSOLE_TEST_RUNNER");
+    return runner != nullptr && *runner != '\0' ? runner : nullptr;
+}
+
+std::string program_command(const std::string& path) {
+    const char* runner = program_runner();
+    return (runner != nullptr ? std::string("'") + runner + "' '" : std::string("'")) + path + "'";
+}
+
 temporary_file::temporary_file() : path(new_temporary_path()) {}
 
 temporary_file::~temporary_file() { unlink(path.c_str()); }
@@ -128,6 +138,7 @@ run_result run_program(const std::string& path, std::string_view input, const ru
         output_pipe[0] = -1;
     }
 
+    const char* runner = program_runner();
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -151,7 +162,11 @@ run_result run_program(const std::string& path, std::string_view input, const ru
         // The test runner may ignore these; the program must start with the defaults.
         signal(SIGPIPE, SIG_DFL);
         signal(SIGXFSZ, SIG_DFL);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        if (runner != nullptr) {
+            execlp(runner, runner, path.c_str(), static_cast<char*>(nullptr));
+        } else {
+            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        }
         _exit(127);
     }
 

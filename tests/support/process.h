@@ -50,6 +50,14 @@ struct run_result {
     long max_rss_kb = 0;
 };
 
+// The program that starts the one under test, from the environment variable
+// CONSOLE_TEST_RUNNER ("wine" for the Windows programs), or null when the programs are
+// started directly.
+const char* program_runner();
+
+// The shell command that starts the program at `path`: through the runner, if any.
+std::string program_command(const std::string& path);
+
 run_result run_program(const std::string& path, std::string_view input, const run_options& options = {});
 
 // A file of the test's own in the temporary folder, empty at first and removed when the
