@@ -1,6 +1,5 @@
 #include "lines.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -14,6 +13,7 @@
 #include "failure.h"
 #include "operations.h"
 #include "output.h"
+#include "host_io.h"
 
 namespace real6_tool {
 
@@ -49,7 +49,7 @@ refill_result refill() {
     valid -= next;
     next = 0;
     for (;;) {
-        const ssize_t n = read(STDIN_FILENO, input + valid, input_size - valid);
+        const ssize_t n = read_some(STDIN_FILENO, input + valid, input_size - valid);
         if (n > 0) {
             valid += static_cast<std::size_t>(n);
             input[valid] = '\n';
@@ -63,8 +63,7 @@ refill_result refill() {
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             // A handle opened without blocking: wait for input.
-            pollfd ready{STDIN_FILENO, POLLIN, 0};
-            poll(&ready, 1, -1);
+            wait_until_readable(STDIN_FILENO);
             continue;
         }
         report_failure("cannot read standard input", errno);

@@ -1,12 +1,12 @@
 #include "output.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "answer.h"
 #include "failure.h"
+#include "host_io.h"
 
 namespace real6_tool {
 
@@ -33,15 +33,14 @@ bool hand_over_output() {
     if (failed) return false;
     std::size_t done = 0;
     while (done < held) {
-        const ssize_t n = write(STDOUT_FILENO, buffer + done, held - done);
+        const ssize_t n = write_some(STDOUT_FILENO, buffer + done, held - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             // A handle opened without blocking: wait until it takes bytes again.
-            pollfd ready{STDOUT_FILENO, POLLOUT, 0};
-            poll(&ready, 1, -1);
+            wait_until_writable(STDOUT_FILENO);
         } else {
             // A write that takes nothing without an error would be tried for ever.
             report_failure("cannot write standard output", n < 0 ? errno : ENOSPC);
