@@ -110,6 +110,8 @@ set(dpkg_in_root ${dpkg} --root=${root} --force-depends --force-not-root --log=$
 run_step("installing" ${dpkg_in_root} --install ${deb_libconsole1} ${deb_libconsole-dev}
   ${deb_console-exercises})
 set(command ${root}/usr/bin/console-exercises)
+# The packages hold the shared library, whatever this build made.
+set(library_shared ON)
 expect_library_from(${root}/usr/libexec/console-exercises/quadratic ${root}/${multiarch_libdir})
 expect_run("${command};hypotenuse" "3\n4\n\n" "Введите s и d:\r\ns=d=g= 5.0000000000E+00\r\n" 0)
 # A run-time error's report and exit code pass through the command unchanged.

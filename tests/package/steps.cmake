@@ -23,10 +23,17 @@ function(install_project prefix)
   run_step("installing into ${prefix}" ${CMAKE_COMMAND} --install ${project_build} --prefix ${prefix})
 endfunction()
 
-# The program must load libconsole from the directory lib_dir and from nowhere else.
+# The program must load libconsole from the directory lib_dir and from nowhere else; with
+# the library built static (library_shared off), it must hold it and load none.
 function(expect_library_from program lib_dir)
   execute_process(COMMAND ${ldd} ${program} OUTPUT_VARIABLE out RESULT_VARIABLE failed)
   string(REGEX MATCH "libconsole\\.so\\.[0-9]+ => ([^ ]*)" found "${out}")
+  if(DEFINED library_shared AND NOT library_shared)
+    if(failed OR found)
+      message(FATAL_ERROR "${program}, built on the static library, loads:\n${out}")
+    endif()
+    return()
+  endif()
   if(found)
     file(REAL_PATH ${CMAKE_MATCH_1} loaded)
     get_filename_component(loaded_from ${loaded} DIRECTORY)

@@ -1,0 +1,47 @@
+# A consumer project with FetchContent from this checkout (tests/package/consumer), with
+# the library static (BUILD_SHARED_LIBS unset, as a parent leaves it by default) or shared,
+# for the language level `standard`: it gets console::console and nothing else of the
+# project, its hello runs, and its sources are compiled for that level.
+include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
+file(REMOVE_RECURSE ${work})
+set(options -DCONSOLE_SOURCE=${source} -DCMAKE_CXX_STANDARD=${standard})
+if(DEFINED shared)
+  list(APPEND options -DBUILD_SHARED_LIBS=${shared})
+endif()
+run_step("configuring the consumer"
+  ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/consumer -B ${work}/build -G Ninja
+    -DCMAKE_CXX_COMPILER=${compiler} "-DCMAKE_CXX_FLAGS=${cxx_flags}"
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo ${options})
+run_step("building the consumer" ${CMAKE_COMMAND} --build ${work}/build)
+
+# Nothing of the project but the library: no other target was built, nothing of it is
+# installed with the consumer, and no CPack configuration was written for it.
+if(EXISTS ${work}/build/CPackConfig.cmake)
+  message(FATAL_ERROR "the console project set up CPack in the consumer's build")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${work}/build --target help OUTPUT_VARIABLE targets)
+foreach(foreign IN ITEMS quadratic real6 console-exercises manual_pages unit_tests)
+  if(targets MATCHES "(^|\n)${foreign}:")
+    message(FATAL_ERROR "the consumer's build has the target ${foreign}")
+  endif()
+endforeach()
+run_step("installing the consumer" ${CMAKE_COMMAND} --install ${work}/build --prefix ${work}/prefix)
+file(GLOB_RECURSE installed RELATIVE ${work}/prefix ${work}/prefix/*)
+list(SORT installed)
+if(NOT installed STREQUAL "bin/hello;bin/language_level")
+  message(FATAL_ERROR "installing the consumer installed ${installed}")
+endif()
+
+set(hello ${work}/build/hello)
+execute_process(COMMAND ${ldd} ${hello} OUTPUT_VARIABLE linked)
+if(shared AND NOT linked MATCHES "libconsole\\.so" OR NOT shared AND linked MATCHES "libconsole")
+  message(FATAL_ERROR "hello (shared: '${shared}') links:\n${linked}")
+endif()
+expect_run(${hello} "2\n\n" "Здравствуйте! Введите целое число\r\nn=n*n=4\r\nкорень из n= 1.4142135624E+00\r\n" 0)
+
+execute_process(COMMAND ${work}/build/language_level OUTPUT_VARIABLE level OUTPUT_STRIP_TRAILING_WHITESPACE)
+# The values of __cplusplus: 202002 is C++20; a later level is more (g++ 12 gives 202100
+# for -std=c++23).
+if(standard GREATER 20 AND NOT level GREATER 202002 OR standard EQUAL 20 AND NOT level EQUAL 202002)
+  message(FATAL_ERROR "compiled as ${level} where C++${standard} was asked for")
+endif()
