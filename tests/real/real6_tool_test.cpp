@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -153,6 +154,31 @@ TEST(Real6Tool, DoesOneOperationFromTheCommandLine) {
     r = run_command("round");
     EXPECT_EQ(r.output, "bad input: 'round' takes 1 operand, not 0\n");
     EXPECT_EQ(r.exit_code, 1);
+}
+
+// Every byte that is no blank or line end, at each place of a real operand: the digits
+// in either case are read as their value, every other byte is bad input. A8 as exponent
+// byte makes every bit of the value an integer bit, so int gives back the operand.
+TEST(Real6Tool, ReadsEveryHexadecimalDigitAndNoOtherByte) {
+    std::vector<row> rows;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        if (std::string_view(" \t\v\f\r\n").find(c) != std::string_view::npos) continue;
+        const bool digit = std::isxdigit(byte) != 0;
+        for (std::size_t place = 0; place < 12; ++place) {
+            std::string token = "A8123456789A";
+            token[place] = c;
+            const std::string bad = "bad input: '" + token + "' is not 12 hexadecimal digits";
+            std::string upper = token;
+            for (char& d : upper) d = static_cast<char>(std::toupper(static_cast<unsigned char>(d)));
+            if (place < 2) {
+                rows.push_back({"cmp " + token + " " + token, digit ? "0" : bad});
+            } else {
+                rows.push_back({"int " + token, digit ? upper : bad});
+            }
+        }
+    }
+    expect_lines(rows);
 }
 
 TEST(Real6Tool, EndsLinesAtLfCrOrCrLf) {
