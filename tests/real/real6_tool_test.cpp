@@ -4,15 +4,20 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "exact.h"
+#include "operation_lines.h"
 #include "process.h"
 #include "values.h"
 
@@ -121,6 +126,8 @@ TEST(Real6Tool, ExplainsBadInputAndGoesOn) {
         {"from_int 2147483648", "bad input: '2147483648' is not a 32-bit signed decimal integer"},
         {"from_int 12x", "bad input: '12x' is not a 32-bit signed decimal integer"},
         {"from_int -", "bad input: '-' is not a 32-bit signed decimal integer"},
+        {"from_int $1F", "bad input: '$1F' is not a 32-bit signed decimal integer"},
+        {"from_int --5", "bad input: '--5' is not a 32-bit signed decimal integer"},
         {"add 1 2 3 4 5", "bad input: too many operands"},
         {"foo 1 2 3 4 5", "bad input: unknown operation 'foo'"},
         {"from_int 0000000000002147483648", "bad input: '0000000000002147483648' is not a 32-bit signed decimal integer"},
@@ -341,6 +348,82 @@ TEST_F(CoProcess, GetsEachAnswerBeforeSendingTheNextLine) {
     send(" " + one + "\n");
     EXPECT_EQ(next_answer(), "0\n") << "a line sent in two parts";
     EXPECT_EQ(end(), 0);
+}
+
+// The soak in short: 2·10^5 random lines of every operation, with every form of line
+// end, sent to one process in pieces of random sizes, are answered exactly as the same
+// lines are from a file, and the process holds no more memory at the end than after the
+// first thousand lines. Its peak (VmHWM) is read while it waits for input, having handed
+// every answer over.
+TEST(Real6Tool, SoakInShort) {
+    constexpr std::size_t line_count = 200'000, early_lines = 1000;
+    real6_bench::operation_lines lines(14);
+    std::mt19937 random(14);
+    std::string plain, varied;
+    std::size_t early_input = 0;
+    for (std::size_t i = 0; i < line_count; ++i) {
+        const std::string line = lines.line();
+        plain += line;
+        varied.append(line, 0, line.size() - 1);
+        varied += std::uniform_int_distribution<int>(0, 2)(random) == 0 ? "\r\n" : random() % 2 ? "\r" : "\n";
+        if (i + 1 == early_lines) early_input = varied.size();
+    }
+    const test_support::run_result reference = test_support::run_program(REAL6_TOOL, plain);
+    ASSERT_EQ(reference.exit_code, 0);
+    ASSERT_EQ(static_cast<std::size_t>(std::count(reference.output.begin(), reference.output.end(), '\n')), line_count);
+    std::size_t early_output = 0;
+    for (std::size_t i = 0; i < early_lines; ++i) early_output = reference.output.find('\n', early_output) + 1;
+
+    test_support::temporary_file answers;
+    int to_tool[2];
+    ASSERT_EQ(pipe(to_tool), 0);
+    const pid_t tool = fork();
+    ASSERT_GE(tool, 0);
+    if (tool == 0) {
+        const int out = open(answers.path.c_str(), O_WRONLY | O_TRUNC);
+        dup2(to_tool[0], STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        close(to_tool[0]);
+        close(to_tool[1]);
+        execl(REAL6_TOOL, REAL6_TOOL, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(to_tool[0]);
+    const auto send_pieces = [&](std::size_t from, std::size_t to) {
+        while (from < to) {
+            const std::size_t n = std::min<std::size_t>(to - from, random() % 512 + 1);
+            ASSERT_EQ(write(to_tool[1], varied.data() + from, n), static_cast<ssize_t>(n));
+            from += n;
+        }
+    };
+    // Waits until the answers file holds `size` bytes, as it must once the tool waits for
+    // input; a limit only for a tool that never gets there. Returns the tool's peak in KiB.
+    const auto peak_once_answered = [&](std::size_t size) -> long {
+        struct stat file{};
+        for (int tries = 0; tries < 60'000 && (stat(answers.path.c_str(), &file) != 0 ||
+                                               static_cast<std::size_t>(file.st_size) < size);
+             ++tries)
+            usleep(1000);
+        std::FILE* status = std::fopen(("/proc/" + std::to_string(tool) + "/status").c_str(), "r");
+        long peak = -1;
+        char text[256];
+        while (status != nullptr && std::fgets(text, sizeof text, status) != nullptr) {
+            if (std::strncmp(text, "VmHWM:", 6) == 0) peak = std::atol(text + 6);
+        }
+        if (status != nullptr) std::fclose(status);
+        return peak;
+    };
+    send_pieces(0, early_input);
+    const long early_peak = peak_once_answered(early_output);
+    send_pieces(early_input, varied.size());
+    const long late_peak = peak_once_answered(reference.output.size());
+    close(to_tool[1]);
+    int status = 0;
+    waitpid(tool, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(answers.contents() == reference.output) << "the answers differ from those from a file";
+    EXPECT_GT(early_peak, 0);
+    EXPECT_LE(late_peak, early_peak + 2048) << "after " << early_lines << " lines: " << early_peak << " KiB";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/integer_text.h"
 #include "digits.h"
 
 namespace real6_tool {
@@ -39,10 +40,10 @@ void answer::put_real(console::Real6 x) {
     length_ += 12;
 }
 
-void answer::put_integer(std::int64_t n) {
-    char text[24];
-    const std::size_t length = decimal_text(n, text);
-    put({text + sizeof text - length, length});
+void answer::put_integer(std::int32_t n) {
+    std::uint8_t text[11];
+    const std::uint8_t length = console::decimal_text(n, text);
+    put({reinterpret_cast<const char*>(text), length});
 }
 
 void answer::put_error(std::uint16_t number) {

@@ -21,7 +21,7 @@ public:
 
     void put(std::string_view text);
     void put_real(console::Real6 x);  // 12 upper-case hexadecimal digits, byte 0 first
-    void put_integer(std::int64_t n);
+    void put_integer(std::int32_t n);
     void put_error(std::uint16_t number);  // "error N": what a checked form would have raised
     // "bad input: " and the reason.
     void put_bad(std::string_view reason);

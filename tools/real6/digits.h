@@ -1,5 +1,6 @@
-// The digits of the tool's operands and answers, by table: hexadecimal in pairs both ways,
-// decimal from the right.
+// The hexadecimal digits of the tool's operands and answers, by table. (The library reads
+// hexadecimal only within integer_from_text, one digit at a time and for at most 32 bits;
+// a real operand is 48 bits of exactly twelve digits, read on every line.)
 #pragma once
 
 #include <array>
@@ -34,19 +35,5 @@ inline constexpr std::array<char, 512> hex_pairs = [] {
 }();
 
 inline const char* hex_pair(std::uint8_t byte) { return hex_pairs.data() + 2 * byte; }
-
-// Writes n in decimal (a minus sign when negative) so that it ends at the end of `text`;
-// returns the number of characters.
-inline std::size_t decimal_text(std::int64_t n, char (&text)[24]) {
-    std::size_t at = sizeof text;
-    // Work on the magnitude as unsigned, so that the most negative value needs no care.
-    std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    do {
-        text[--at] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (n < 0) text[--at] = '-';
-    return sizeof text - at;
-}
 
 }  // namespace real6_tool

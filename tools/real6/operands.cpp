@@ -1,8 +1,8 @@
 #include "operands.h"
 
 #include <cstring>
-#include <limits>
 
+#include "console/integer_text.h"
 #include "digits.h"
 
 namespace real6_tool {
@@ -28,27 +28,30 @@ bool read_real(std::string_view token, console::Real6& x, answer& out) {
 }
 
 bool read_int32(std::string_view token, std::int32_t& n, answer& out) {
+    // The library's integer syntax without its "$" form, as a whole token, and with any
+    // number of leading zeros: those are dropped before it counts the digits.
     std::string_view digits = token;
-    const bool negative = !digits.empty() && digits.front() == '-';
-    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
-    bool good = !digits.empty();
-    // Leading zeros add nothing; of the rest, eleven digits cannot overflow the 64-bit sum
-    // and more are out of range anyway.
+    char sign = 0;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        sign = digits.front();
+        digits.remove_prefix(1);
+    }
     while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-    good = good && digits.size() <= 11;
-    std::int64_t value = 0;
-    for (char c : digits) {
-        good = good && c >= '0' && c <= '9';
-        if (good) value = value * 10 + (c - '0');
+    std::uint8_t text[12];
+    std::uint8_t count = 0;
+    if (sign != 0) text[count++] = static_cast<std::uint8_t>(sign);
+    const bool fits = digits.size() <= 11 && digits.find('$') == std::string_view::npos;
+    if (fits) {
+        std::memcpy(text + count, digits.data(), digits.size());
+        count = static_cast<std::uint8_t>(count + digits.size());
+        const console::integer_conversion conversion = console::integer_from_text(text, count);
+        if (!conversion.failed && conversion.left_over == 0) {
+            n = conversion.value;
+            return true;
+        }
     }
-    if (negative) value = -value;
-    good = good && value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
-    if (!good) {
-        out.put_bad("", token, " is not a 32-bit signed decimal integer");
-        return false;
-    }
-    n = static_cast<std::int32_t>(value);
-    return true;
+    out.put_bad("", token, " is not a 32-bit signed decimal integer");
+    return false;
 }
 
 }  // namespace real6_tool

@@ -139,9 +139,9 @@ void run_line(std::span<const std::string_view> tokens, std::size_t count, answe
         out.put_bad("too many operands");
     } else if (count - 1 != op->operand_count) {
         out.put_bad("", op->name, " takes ");
-        out.put_integer(static_cast<std::int64_t>(op->operand_count));
+        out.put_integer(static_cast<std::int32_t>(op->operand_count));
         out.put(op->operand_count == 1 ? " operand, not " : " operands, not ");
-        out.put_integer(static_cast<std::int64_t>(count - 1));
+        out.put_integer(static_cast<std::int32_t>(count - 1));
     } else {
         op->run(tokens.subspan(1, op->operand_count), out);
     }
