@@ -19,6 +19,7 @@
 #include "exact.h"
 #include "operation_lines.h"
 #include "process.h"
+#include "pty_session.h"
 #include "values.h"
 
 namespace {
@@ -348,6 +349,17 @@ TEST_F(CoProcess, GetsEachAnswerBeforeSendingTheNextLine) {
     send(" " + one + "\n");
     EXPECT_EQ(next_answer(), "0\n") << "a line sent in two parts";
     EXPECT_EQ(end(), 0);
+}
+
+TEST(Real6Tool, AnswersEachLineTypedAtATerminal) {
+    test_support::pty_session terminal(REAL6_TOOL);
+    terminal.send("sqrt " + two + "\r");
+    EXPECT_TRUE(terminal.expect(hex("81 FA 33 F3 04 35") + "\r\n"));
+    EXPECT_TRUE(terminal.waits_for_next_input());
+    terminal.send("cmp " + one + " " + two + "\r");
+    EXPECT_TRUE(terminal.expect("-1\r\n"));
+    terminal.send(test_support::pty_session::ctrl_d);
+    EXPECT_TRUE(terminal.exits_with(0));
 }
 
 // The soak in short: 2·10^5 random lines of every operation, with every form of line
