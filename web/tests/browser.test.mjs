@@ -1,0 +1,158 @@
+// The programs in the page, in headless Chromium, against the same programs built
+// natively at a real terminal (tmux): the same keys give the same 25 rows on the screen
+// and the same exit code. SITE_DIR is the built site, NATIVE_BIN the native programs.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import { after, before, describe, test } from "node:test";
+import { serve } from "../serve.mjs";
+import { launchBrowser, PageTerminal } from "./browser.mjs";
+import { exampleDialogues, keyDialogues } from "./dialogues.mjs";
+import { NativeTerminal } from "./native_terminal.mjs";
+
+const siteDir = process.env.SITE_DIR ?? "build-web/site";
+const nativeBin = process.env.NATIVE_BIN ?? "build/bin";
+const pausesAtMost = 30; // Enter presses after the steps before a program counts as stuck
+
+let server, browser, origin;
+
+before(async () => {
+    for (const need of [`${siteDir}/index.html`, `${nativeBin}/addition`])
+        assert.ok(existsSync(need), `${need} is missing: build the site and the native programs first`);
+    server = await serve(siteDir);
+    origin = `http://127.0.0.1:${server.address().port}`;
+    browser = await launchBrowser();
+});
+
+after(async () => {
+    await browser?.close();
+    server?.close();
+});
+
+// Types the steps, then Enter at each pause; the terminal is a NativeTerminal or a
+// PageTerminal already started.
+async function talk(terminal, steps, running) {
+    for (const step of steps) {
+        assert.ok(running, `the program ended before "${JSON.stringify(step)}" was typed`);
+        running = await terminal.send(step);
+    }
+    for (let i = 0; running && i < pausesAtMost; ++i) running = await terminal.send("\r");
+    assert.ok(!running, "the program still waits after the pauses");
+}
+
+async function nativeRun({ program, steps }) {
+    const native = new NativeTerminal(`${nativeBin}/${program}`);
+    try {
+        await talk(native, steps, await native.start());
+        return { screen: native.screen(), exit: native.exitCode() };
+    } finally {
+        native.close();
+    }
+}
+
+async function newPage() {
+    return new PageTerminal(await browser.context.newPage());
+}
+
+async function pageRun(terminal, { program, steps }) {
+    await talk(terminal, steps, await terminal.open(`${origin}/index.html?run=${program}`));
+    return { screen: await terminal.screen(), exit: await terminal.exitCode() };
+}
+
+async function expectSameAsNative(dialogue) {
+    const native = await nativeRun(dialogue);
+    assert.equal(native.exit, dialogue.exit, "the native program's exit code");
+    const terminal = await newPage();
+    try {
+        const shown = await pageRun(terminal, dialogue);
+        assert.deepEqual(shown.screen, native.screen);
+        assert.equal(shown.exit, native.exit);
+        assert.deepEqual(terminal.errors, []);
+        return { terminal, shown };
+    } finally {
+        await terminal.page.close();
+    }
+}
+
+describe("the example dialogues show what they show at a terminal", () => {
+    for (const dialogue of exampleDialogues) test(dialogue.name, () => expectSameAsNative(dialogue));
+});
+
+describe("keys and ends as at a terminal", () => {
+    for (const dialogue of keyDialogues) test(dialogue.name, () => expectSameAsNative(dialogue));
+});
+
+test("quadratic's long first line wraps at column 80", async () => {
+    // The line as the program writes it, from the native program's redirected output.
+    const output = execFileSync("sh", ["-c", `printf '1\\n-3\\n2\\n' | ${nativeBin}/quadratic | iconv -f cp866`], {
+        encoding: "utf8",
+    });
+    const first = [...output.split("\r\n")[0]];
+    assert.ok(first.length > 80 && first.length <= 160);
+    const { shown } = await expectSameAsNative(exampleDialogues[0]);
+    assert.deepEqual(shown.screen.slice(0, 2), [first.slice(0, 80).join("").trimEnd(), first.slice(80).join("")]);
+});
+
+test("a run-time error shows its report line beside the exit code", async () => {
+    const dialogue = keyDialogues.find((d) => d.exit === 200);
+    const terminal = await newPage();
+    try {
+        const shown = await pageRun(terminal, dialogue);
+        const report = await terminal.runError();
+        assert.match(report, /^Runtime error 200 at 0000:[0-9A-F]{4}\.$/);
+        assert.ok(shown.screen.includes(report), "the report is not the line on the screen");
+        assert.equal(shown.exit, 200);
+    } finally {
+        await terminal.page.close();
+    }
+});
+
+test("a normal end shows no run-time error", async () => {
+    const terminal = await newPage();
+    try {
+        await pageRun(terminal, exampleDialogues.find((d) => d.program === "addition"));
+        assert.equal(await terminal.runError(), "");
+    } finally {
+        await terminal.page.close();
+    }
+});
+
+test("run again starts the program afresh, after an end and while it waits", async () => {
+    const dialogue = { program: "addition", steps: ["2\r", "3\r"] };
+    const native = await nativeRun(dialogue);
+    const terminal = await newPage();
+    try {
+        await pageRun(terminal, { program: "addition", steps: ["40\r", "2\r"] });
+        await talk(terminal, dialogue.steps, await terminal.runAgain());
+        assert.deepEqual(await terminal.screen(), native.screen);
+        assert.equal(await terminal.exitCode(), 0);
+
+        // Abandoned while it waits: the new run owns the keys and the exit code.
+        assert.ok(await terminal.runAgain());
+        await terminal.send("7\r");
+        await talk(terminal, dialogue.steps, await terminal.runAgain());
+        assert.deepEqual(await terminal.screen(), native.screen);
+        assert.equal(await terminal.exitCode(), 0);
+        assert.deepEqual(terminal.errors, []);
+    } finally {
+        await terminal.page.close();
+    }
+});
+
+test("the index lists the eleven programs, each with a link that runs it", async () => {
+    const page = await browser.context.newPage();
+    try {
+        await page.goto(`${origin}/index.html`);
+        const rows = await page.$$eval("#programs tr", (trs) =>
+            trs.map((tr) => [...tr.cells].map((td) => td.textContent)),
+        );
+        const links = await page.$$eval("#programs a", (as) => as.map((a) => a.getAttribute("href")));
+        const names = rows.map((cells) => cells[0]);
+        assert.equal(new Set(names).size, 11);
+        for (const name of names) assert.ok(existsSync(`${nativeBin}/${name}`), `${name} is not a program`);
+        assert.deepEqual(links, names.map((name) => `?run=${name}`));
+        for (const [, russian, english] of rows) assert.ok(/[а-я]/i.test(russian) && /^[\x20-\x7e²−]+$/.test(english));
+    } finally {
+        await page.close();
+    }
+});

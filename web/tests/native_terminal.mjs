@@ -1,0 +1,102 @@
+// A native program at a real terminal: tmux runs it in an 80 by 25 window of its own
+// server, the keys go in through send-keys, the screen comes out through capture-pane.
+// Keys are sent only while the program sleeps in a read of its standard input, as a
+// person types after the prompt is on the screen.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+import { presses, normalScreen } from "./keys.mjs";
+
+const tmuxKey = (press) => (press.ctrl ? `C-${press.key}` : press.key === "Backspace" ? "BSpace" : press.key);
+
+function procFile(pid, name) {
+    try {
+        return readFileSync(`/proc/${pid}/${name}`, "utf8");
+    } catch {
+        return null;
+    }
+}
+
+// Read calls the process has finished, from /proc/PID/io; null once it is gone.
+function finishedReads(pid) {
+    const io = procFile(pid, "io");
+    const match = io?.match(/^syscr: (\d+)$/m);
+    return match ? Number(match[1]) : null;
+}
+
+// Sleeping in read(0, ...): the state after the parenthesised name, then the system call.
+function sleepsInRead(pid) {
+    const stat = procFile(pid, "stat");
+    const syscall = procFile(pid, "syscall");
+    if (stat === null || syscall === null) return false;
+    return stat[stat.lastIndexOf(")") + 2] === "S" && /^0 0x0 /.test(syscall);
+}
+
+export class NativeTerminal {
+    constructor(program) {
+        this.dir = mkdtempSync(join(tmpdir(), "web-tests-tmux-"));
+        const config = join(this.dir, "tmux.conf");
+        // No status line, and a finished program's screen stays as it was, unlabelled.
+        writeFileSync(config, 'set -g status off\nset -g remain-on-exit on\nset -g remain-on-exit-format ""\n');
+        this.socket = join(this.dir, "socket");
+        this.tmux = (...args) => execFileSync("tmux", ["-u", "-S", this.socket, "-f", config, ...args], { encoding: "utf8" });
+        this.pid = Number(this.tmux("new-session", "-d", "-x", "80", "-y", "25", "-P", "-F", "#{pane_pid}", program).trim());
+        this.reads = 0;
+    }
+
+    pane(format) {
+        return this.tmux("display-message", "-p", "-t", "0", format).trim();
+    }
+
+    dead() {
+        return this.pane("#{pane_dead}") === "1";
+    }
+
+    // Waits until the program has finished a read more than before and sleeps in the next
+    // one, or has ended. true while it runs.
+    async settle() {
+        for (;;) {
+            if (this.dead()) return false;
+            const reads = finishedReads(this.pid);
+            if (reads !== null && reads > this.reads && sleepsInRead(this.pid)) {
+                this.reads = reads;
+                return true;
+            }
+            if (reads === null && this.dead()) return false;
+            await sleep(5);
+        }
+    }
+
+    async start() {
+        this.reads = -1; // the first read has not been asked for yet
+        return this.settle();
+    }
+
+    async send(step) {
+        this.reads = finishedReads(this.pid) ?? this.reads;
+        for (const press of presses(step)) {
+            if (typeof press === "string") this.tmux("send-keys", "-t", "0", "-l", "--", press);
+            else this.tmux("send-keys", "-t", "0", tmuxKey(press));
+        }
+        return this.settle();
+    }
+
+    screen() {
+        return normalScreen(this.tmux("capture-pane", "-p", "-t", "0").replace(/\n$/, "").split("\n"));
+    }
+
+    exitCode() {
+        return Number(this.pane("#{pane_dead_status}"));
+    }
+
+    close() {
+        try {
+            this.tmux("kill-server");
+        } catch {
+            // already gone
+        }
+        rmSync(this.dir, { recursive: true, force: true });
+    }
+}
