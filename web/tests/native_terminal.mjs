@@ -3,7 +3,7 @@
 // Keys are sent only while the program sleeps in a read of its standard input, as a
 // person types after the prompt is on the screen.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -41,17 +41,33 @@ export class NativeTerminal {
         // No status line, and a finished program's screen stays as it was, unlabelled.
         writeFileSync(config, 'set -g status off\nset -g remain-on-exit on\nset -g remain-on-exit-format ""\n');
         this.socket = join(this.dir, "socket");
+        this.status = join(this.dir, "status");
         this.tmux = (...args) => execFileSync("tmux", ["-u", "-S", this.socket, "-f", config, ...args], { encoding: "utf8" });
-        this.pid = Number(this.tmux("new-session", "-d", "-x", "80", "-y", "25", "-P", "-F", "#{pane_pid}", program).trim());
+        // A shell in between keeps the exit status, which tmux does not always learn; its
+        // trap only keeps it alive through Ctrl-C, while the program gets Ctrl-C as usual.
+        const shell = this.tmux("new-session", "-d", "-x", "80", "-y", "25", "-P", "-F", "#{pane_pid}",
+            `trap : INT; '${program}'; echo $? > '${this.status}'`).trim();
+        this.shell = Number(shell);
         this.reads = 0;
+    }
+
+    // The program: the shell's one child, once it has started it.
+    async program() {
+        for (;;) {
+            const children = procFile(this.shell, `task/${this.shell}/children`)?.trim();
+            if (children) return Number(children.split(" ")[0]);
+            if (this.dead()) return null;
+            await sleep(2);
+        }
     }
 
     pane(format) {
         return this.tmux("display-message", "-p", "-t", "0", format).trim();
     }
 
+    // The program has ended, and all it wrote is on the screen (the pane's end of output).
     dead() {
-        return this.pane("#{pane_dead}") === "1";
+        return existsSync(this.status) && readFileSync(this.status, "utf8") !== "" && this.pane("#{pane_dead}") === "1";
     }
 
     // Waits until the program has finished a read more than before and sleeps in the next
@@ -70,8 +86,9 @@ export class NativeTerminal {
     }
 
     async start() {
+        this.pid = await this.program();
         this.reads = -1; // the first read has not been asked for yet
-        return this.settle();
+        return this.pid !== null && this.settle();
     }
 
     async send(step) {
@@ -88,7 +105,7 @@ export class NativeTerminal {
     }
 
     exitCode() {
-        return Number(this.pane("#{pane_dead_status}"));
+        return Number(readFileSync(this.status, "utf8"));
     }
 
     close() {
