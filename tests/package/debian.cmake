@@ -1,5 +1,5 @@
 # The three Debian packages as scripts/build-debian-packages made them: their fields, the
-# library's shlibs entry and ldconfig trigger, what each holds and what none may hold, the
+# library's shlibs and symbols files and ldconfig trigger, what each holds and what none may hold, the
 # licence in each, the version of debian/changelog; then installed into a scratch root,
 # the programs run through console-exercises, and purged without a trace.
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
@@ -40,6 +40,7 @@ expect_field(libconsole1 Multi-Arch "^same$")
 expect_field(libconsole1 Depends "(^|, )libc6( |,|$)")
 expect_control_file(libconsole1 shlibs "^libconsole ${soversion} libconsole1 \\(>= ${version}\\)")
 expect_control_file(libconsole1 triggers "activate-noawait ldconfig")
+expect_control_file(libconsole1 symbols "^libconsole\\.so\\.${soversion} libconsole1 #MINVER#\n")
 expect_field(libconsole-dev Section "^libdevel$")
 expect_field(libconsole-dev Depends "(^|, )libconsole1 \\(= ${changelog_version}\\)")
 expect_field(console-exercises Section "^education$")
@@ -110,6 +111,9 @@ set(dpkg_in_root ${dpkg} --root=${root} --force-depends --force-not-root --log=$
 run_step("installing" ${dpkg_in_root} --install ${deb_libconsole1} ${deb_libconsole-dev}
   ${deb_console-exercises})
 set(command ${root}/usr/bin/console-exercises)
+# The packaged programs have no RUNPATH: in the scratch root, the loader is told where the
+# library is, as the system's own directory would be.
+set(ENV{LD_LIBRARY_PATH} ${root}/${multiarch_libdir})
 # The packages hold the shared library, whatever this build made.
 set(library_shared ON)
 expect_library_from(${root}/usr/libexec/console-exercises/quadratic ${root}/${multiarch_libdir})
