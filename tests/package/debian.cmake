@@ -1,7 +1,7 @@
 # The three Debian packages as scripts/build-debian-packages made them: their fields, the
-# library's shlibs and symbols files and ldconfig trigger, what each holds and what none may hold, the
-# licence in each, the version of debian/changelog; then installed into a scratch root,
-# the programs run through console-exercises, and purged without a trace.
+# library's shlibs and symbols files and ldconfig trigger, what each holds and what none
+# may hold, the licence in each, the version of debian/changelog; then installed into a
+# scratch root, the programs run through console-exercises, and purged without a trace.
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 require_tool(dpkg-deb "${dpkg_deb}")
 require_tool(dpkg "${dpkg}")
