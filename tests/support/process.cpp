@@ -1,12 +1,15 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <iconv.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -36,10 +39,38 @@ void write_all(int fd, std::string_view bytes) {
     }
 }
 
+// Waits until the program has taken every byte of the pipe, or its reading end is gone.
+void wait_until_drained(int fd) {
+    for (;;) {
+        int pending = 0;
+        if (ioctl(fd, FIONREAD, &pending) != 0 || pending == 0) return;
+        pollfd p{fd, 0, 0};
+        if (poll(&p, 1, 0) > 0 && (p.revents & POLLERR) != 0) return;
+        timespec pause{0, 20'000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+// `input` in options.pieces, each written once the pipe is empty again, so that no read
+// of the program takes bytes of two pieces.
+void write_in_pieces(int fd, std::string_view input, const run_options& options) {
+    for (std::size_t i = 0; !input.empty(); ++i) {
+        std::size_t size = options.pieces[i % options.pieces.size()];
+        if (size == 0 || size > input.size()) size = input.size();
+        wait_until_drained(fd);
+        write_all(fd, input.substr(0, size));
+        input.remove_prefix(size);
+    }
+}
+
 // The whole standard input of a run: options.repeated, repeat_count times, then `input`.
 void write_input(int fd, std::string_view input, const run_options& options) {
     for (std::size_t i = 0; i < options.repeat_count; ++i) write_all(fd, options.repeated);
-    write_all(fd, input);
+    if (options.input == input_kind::pipe && !options.pieces.empty()) {
+        write_in_pieces(fd, input, options);
+    } else {
+        write_all(fd, input);
+    }
 }
 
 // Kills the program if it is still running when the limit has passed. The program is
@@ -138,7 +169,23 @@ run_result run_program(const std::string& path, std::string_view input, const ru
         output_pipe[0] = -1;
     }
 
+    std::optional<temporary_file> error_file;
+    if (options.capture_errors) error_file.emplace();
+    // The argument and environment vectors are built before the fork: the child of a
+    // process with threads may only make async-signal-safe calls until it execs. A runner
+    // (CONSOLE_TEST_RUNNER) comes first and gets the program as its first argument.
     const char* runner = program_runner();
+    std::vector<char*> argv;
+    if (runner != nullptr) argv.push_back(const_cast<char*>(runner));
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    // The added settings come first, so that they win over the test's own of the same name.
+    std::vector<char*> envp;
+    for (const std::string& setting : options.environment) envp.push_back(const_cast<char*>(setting.c_str()));
+    for (char** setting = environ; *setting != nullptr; ++setting) envp.push_back(*setting);
+    envp.push_back(nullptr);
+
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -155,6 +202,7 @@ run_result run_program(const std::string& path, std::string_view input, const ru
             case output_kind::full_device: dup2(open("/dev/full", O_WRONLY), 1); break;
             case output_kind::null_device: dup2(open("/dev/null", O_WRONLY), 1); break;
         }
+        if (error_file) dup2(open(error_file->path.c_str(), O_WRONLY | O_TRUNC), 2);
         if (options.file_size_limit != RLIM_INFINITY) {
             rlimit limit{options.file_size_limit, options.file_size_limit};
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -162,11 +210,7 @@ run_result run_program(const std::string& path, std::string_view input, const ru
         // The test runner may ignore these; the program must start with the defaults.
         signal(SIGPIPE, SIG_DFL);
         signal(SIGXFSZ, SIG_DFL);
-        if (runner != nullptr) {
-            execlp(runner, runner, path.c_str(), static_cast<char*>(nullptr));
-        } else {
-            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        }
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
 
@@ -198,6 +242,7 @@ run_result run_program(const std::string& path, std::string_view input, const ru
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     if (output_file) result.output = output_file->contents();
+    if (error_file) result.errors = error_file->contents();
     return result;
 }
 

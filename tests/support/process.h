@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace test_support {
 
@@ -34,13 +35,25 @@ struct run_options {
     // pipe, a large input is streamed without ever being held whole.
     std::string_view repeated = {};
     std::size_t repeat_count = 0;
+    // Through a pipe, `input` goes in pieces of these sizes, taken in turn (0: all the
+    // rest); each is written only once the program has taken the one before, so that every
+    // read of the program ends at or before the end of a piece.
+    std::vector<std::size_t> pieces = {};
     // A program still running after this long is killed and reported as hung; 0 waits
     // for ever. A limit to catch hangs, not a measure of speed.
     std::chrono::milliseconds hang_limit{0};
+    // The program's arguments after its name, and NAME=VALUE settings added to the
+    // test's environment.
+    std::vector<std::string> arguments = {};
+    std::vector<std::string> environment = {};
+    // Standard error goes to a file read back into run_result::errors; otherwise it is
+    // the test's own.
+    bool capture_errors = false;
 };
 
 struct run_result {
     std::string output;  // the bytes the program wrote, when they can be read back
+    std::string errors;  // what it wrote to standard error, with options.capture_errors
     int exit_code = -1;  // -1 when the program ended by a signal
     int signal = 0;      // the signal that ended it, or 0
     bool hung = false;   // killed after options.hang_limit

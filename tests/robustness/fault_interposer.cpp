@@ -1,0 +1,112 @@
+// A test library put in front of the C library with LD_PRELOAD: it counts the process's
+// read, write and close calls and makes one chosen call fail. The console library and
+// the tools call these through the dynamic linker, so every call they make passes here;
+// the C library's own internal calls (its stdio, the loader) do not.
+//
+//   FAULT_CALL   read, write or close: the kind of call that fails
+//   FAULT_AT     n: the n-th call of that kind fails, counted from 1
+//   FAULT_ERRNO  EIO, ENOSPC, EPIPE, EBADF, EAGAIN: that call fails with that errno;
+//                EINTR: that call and the next two of its kind (its retries) fail so;
+//                short: a read or write moves at most one byte (a close fails with EIO)
+//   FAULT_LOG    a file that receives one letter per call, r, w or c, in upper case for
+//                the call that was made to fail: how many calls a run makes, and whether
+//                the fault was met
+//
+// Without FAULT_CALL every call passes unchanged. Each call here does only
+// async-signal-safe work, as the calls it stands for may come from a signal handler.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+enum call_kind { read_call, write_call, close_call, no_call };
+
+using read_function = ssize_t (*)(int, void*, size_t);
+using write_function = ssize_t (*)(int, const void*, size_t);
+using close_function = int (*)(int);
+
+read_function real_read;
+write_function real_write;
+close_function real_close;
+
+call_kind faulty_kind = no_call;
+long fault_at = 0;
+long fault_calls = 1;  // calls from fault_at on that fail
+int fault_errno = 0;   // 0: a short write
+int log_fd = -1;
+long calls[3];
+
+constexpr char log_letters[2][3] = {{'r', 'w', 'c'}, {'R', 'W', 'C'}};
+
+template <typename Function>
+Function next_definition(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+int errno_named(const char* name) {
+    static const struct {
+        const char* name;
+        int value;
+    } names[] = {{"EIO", EIO},     {"ENOSPC", ENOSPC}, {"EPIPE", EPIPE}, {"EBADF", EBADF},
+                 {"EINTR", EINTR}, {"EAGAIN", EAGAIN}, {"short", 0}};
+    for (const auto& entry : names)
+        if (std::strcmp(entry.name, name) == 0) return entry.value;
+    return -1;
+}
+
+__attribute__((constructor)) void load_plan() {
+    real_read = next_definition<read_function>("read");
+    real_write = next_definition<write_function>("write");
+    real_close = next_definition<close_function>("close");
+    if (const char* log = std::getenv("FAULT_LOG")) log_fd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const char* kind = std::getenv("FAULT_CALL");
+    const char* at = std::getenv("FAULT_AT");
+    const char* error = std::getenv("FAULT_ERRNO");
+    if (kind == nullptr || at == nullptr || error == nullptr) return;
+    fault_errno = errno_named(error);
+    fault_at = std::atol(at);
+    if (fault_errno < 0 || fault_at < 1) std::abort();  // a mistake in the test, not a run
+    if (std::strcmp(kind, "read") == 0) faulty_kind = read_call;
+    if (std::strcmp(kind, "write") == 0) faulty_kind = write_call;
+    if (std::strcmp(kind, "close") == 0) faulty_kind = close_call;
+    if (faulty_kind == no_call) std::abort();
+    if (fault_errno == EINTR) fault_calls = 3;
+}
+
+// Counts the call; true when it is to fail.
+bool count(call_kind kind) {
+    long n = ++calls[kind];
+    bool fails = kind == faulty_kind && n >= fault_at && n < fault_at + fault_calls;
+    if (log_fd >= 0) real_write(log_fd, &log_letters[fails][kind], 1);
+    return fails;
+}
+
+}  // namespace
+
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+    if (!count(read_call)) return real_read(fd, buffer, size);
+    if (fault_errno == 0) return real_read(fd, buffer, size < 1 ? size : 1);
+    errno = fault_errno;
+    return -1;
+}
+
+extern "C" ssize_t write(int fd, const void* bytes, size_t size) {
+    if (!count(write_call)) return real_write(fd, bytes, size);
+    if (fault_errno == 0) return real_write(fd, bytes, size < 1 ? size : 1);
+    errno = fault_errno;
+    return -1;
+}
+
+extern "C" int close(int fd) {
+    if (!count(close_call)) return real_close(fd);
+    // An interrupted close has released the handle on Linux all the same; so does a
+    // failing one.
+    real_close(fd);
+    errno = fault_errno != 0 ? fault_errno : EIO;
+    return -1;
+}
