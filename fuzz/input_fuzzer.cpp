@@ -138,8 +138,10 @@ private:
             if (b == end_of_file_mark) return;
             ++at_;
             if (b == 10) return;
+            // The byte after a CR is looked at only when it is there: the data ending after
+            // the CR end the line without another refill, and so without its error.
             if (b == 13) {
-                if (byte_available() && byte() == 10) ++at_;
+                if (at_ < s_.data.size() && byte() == 10) ++at_;
                 return;
             }
         }
@@ -186,6 +188,9 @@ std::vector<outcome> read_in_pieces(const script& s, const std::vector<std::stri
         for (std::size_t i = 0; i < in.next; ++i) delivered += pieces[i].size();
         o.error = io_result;
         o.consumed = delivered - (in.stream.buffer_end - in.stream.buffer_pos);
+        // An LF the stream has claimed for a line end whose CR ended a refill is consumed
+        // already, though its refill is still to come.
+        if (in.stream.line_end_open != 0 && o.consumed < s.data.size() && s.data[o.consumed] == '\n') ++o.consumed;
         if ((op_byte & 0x80) == 0) io_result = 0;
         outcomes.push_back(o);
     }

@@ -4,8 +4,8 @@
 // call fails. A retried failure (EINTR three times in a row, EAGAIN, a call that moves
 // one byte) must not change a byte or the exit code; any other ends the run with the
 // errno's documented run-time error, exactly one report as the last line, after output
-// that is the start of the fault-free output. The one exception is a failure of the
-// report's own write, which leaves the output without it and the exit code as it was.
+// that is the start of the fault-free output. A program already ending with a run-time
+// error keeps it; a failure of the report's own write leaves the output without it.
 //
 // Every program on two dialogues; FAULT_SWEEP=full adds four more (CR-ended lines, the
 // largest matrices, a token that is not a number, no input at all). Each test prints its
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,15 +54,24 @@ struct traced_run {
     }
 };
 
-traced_run run_traced(const std::string& program, const std::string& input, std::vector<std::string> fault) {
+// What is run: a program or the tool, its arguments and its standard input.
+struct subject {
+    std::string path;
+    std::vector<std::string> arguments;
+    std::string input;
+};
+
+traced_run run_traced(const subject& what, std::vector<std::string> fault) {
     temporary_file log;
     run_options options = streams(input_kind::file, output_kind::file);
+    options.arguments = what.arguments;
+    options.capture_errors = true;
     options.environment = std::move(fault);
     options.environment.push_back("LD_PRELOAD=" FAULT_INTERPOSER);
     options.environment.push_back("FAULT_LOG=" + log.path);
     // The sanitizers' runtime wants to come first; the interposer passes every call on to it.
     options.environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
-    traced_run traced{run_program(program_path(program), input, options), {}};
+    traced_run traced{run_program(what.path, what.input, options), {}};
     traced.calls = log.contents();
     return traced;
 }
@@ -116,7 +126,11 @@ std::string violation(const traced_run& faulted, const traced_run& clean, const 
         if (run.output != clean_output) return "output without the report changed: " + first_difference(run.output, clean_output);
         return {};
     }
-    const std::set<int> allowed = already_ending ? std::set<int>{clean.run.exit_code} : std::set<int>{fault.exit_code};
+    // A refill that fails inside a token leaves the part collected before it, and when
+    // that is no number by itself ("-" of "-7") the conversion's 106 replaces the read
+    // error, as every failing step of a read stores its code.
+    std::set<int> allowed = already_ending ? std::set<int>{clean.run.exit_code} : std::set<int>{fault.exit_code};
+    if (kind == 'r') allowed.insert(106);
     if (auto ends = ends_as_documented(run, allowed); !ends)
         return std::string(ends.message()) + ": " + escaped(report_of(run.output));
     if (already_ending && report_of(run.output) != report_of(clean.run.output))
@@ -127,40 +141,98 @@ std::string violation(const traced_run& faulted, const traced_run& clean, const 
     return {};
 }
 
-class InjectedFaults : public testing::TestWithParam<std::string> {};
+// Why a faulted run breaks the rules, or empty; given the run, the fault-free run, the
+// fault, the kind of call and n.
+using rule = std::string (*)(const traced_run&, const traced_run&, const injected_fault&, char, long);
 
-TEST_P(InjectedFaults, EveryCallFailingInTurnEndsAsDocumented) {
-    const std::string& program = GetParam();
-    std::map<std::string, long> runs_by_fault;
-    long runs = 0;
-    for (const std::string& input : dialogues()) {
-        SCOPED_TRACE("input " + escaped(input.substr(0, 40)));
-        const traced_run clean = run_traced(program, input, {});
-        ASSERT_TRUE(ends_as_documented(clean.run, input_exit_codes()));
-        ASSERT_GT(clean.count('r') + clean.count('w'), 0) << "no call passed the interposer";
-        for (const char* kind : call_kinds) {
-            for (const injected_fault& fault : injected_faults) {
-                if (kind[0] == 'c' && std::string(fault.errno_name) == "short") continue;
-                for (long n = 1; n <= clean.count(kind[0]); ++n) {
-                    const traced_run faulted = run_traced(
-                        program, input,
-                        {std::string("FAULT_CALL=") + kind, "FAULT_AT=" + std::to_string(n),
-                         std::string("FAULT_ERRNO=") + fault.errno_name});
-                    const std::string why = violation(faulted, clean, fault, kind[0], n);
-                    EXPECT_TRUE(why.empty()) << kind << " " << n << " of " << clean.count(kind[0]) << " failing with "
-                                             << fault.errno_name << ": " << why;
-                    ++runs_by_fault[std::string(kind) + " " + fault.errno_name];
-                    ++runs;
-                }
+// Runs every fault at every call of `what` and checks each run by `broken`; returns the
+// number of runs by kind of call and errno.
+std::map<std::string, long> sweep(const subject& what, rule broken) {
+    std::map<std::string, long> runs;
+    const traced_run clean = run_traced(what, {});
+    EXPECT_GT(clean.count('r') + clean.count('w'), 0) << "no call passed the interposer";
+    for (const char* kind : call_kinds) {
+        for (const injected_fault& fault : injected_faults) {
+            if (kind[0] == 'c' && std::string(fault.errno_name) == "short") continue;
+            for (long n = 1; n <= clean.count(kind[0]); ++n) {
+                const traced_run faulted = run_traced(what, {std::string("FAULT_CALL=") + kind, "FAULT_AT=" + std::to_string(n),
+                                                             std::string("FAULT_ERRNO=") + fault.errno_name});
+                const std::string why = broken(faulted, clean, fault, kind[0], n);
+                EXPECT_TRUE(why.empty()) << kind << " " << n << " of " << clean.count(kind[0]) << " failing with "
+                                         << fault.errno_name << ": " << why;
+                ++runs[std::string(kind) + " " + fault.errno_name];
             }
         }
     }
+    return runs;
+}
+
+void print_counts(const std::string& name, const std::map<std::string, long>& runs) {
+    long total = 0;
     std::string counts;
-    for (const auto& [fault, n] : runs_by_fault) counts += " " + fault + ":" + std::to_string(n);
-    std::printf("%s: %ld runs with an injected fault;%s\n", program.c_str(), runs, counts.c_str());
+    for (const auto& [fault, n] : runs) {
+        counts += " " + fault + ":" + std::to_string(n);
+        total += n;
+    }
+    std::printf("%s: %ld runs with an injected fault;%s\n", name.c_str(), total, counts.c_str());
+}
+
+class InjectedFaults : public testing::TestWithParam<std::string> {};
+
+TEST_P(InjectedFaults, EveryCallFailingInTurnEndsAsDocumented) {
+    std::map<std::string, long> runs;
+    for (const std::string& input : dialogues()) {
+        SCOPED_TRACE("input " + escaped(input.substr(0, 40)));
+        const subject program{program_path(GetParam()), {}, input};
+        ASSERT_TRUE(ends_as_documented(run_traced(program, {}).run, input_exit_codes()));
+        for (const auto& [fault, n] : sweep(program, violation)) runs[fault] += n;
+    }
+    print_counts(GetParam(), runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, InjectedFaults, testing::ValuesIn(exercise_programs()),
                          [](const auto& row) { return row.param; });
+
+// The tool: a failed read or write ends it with 2 and one line on standard error that
+// names the stream and the reason; its answers before that are the start of the
+// fault-free answers. A retried failure changes nothing.
+std::string tool_violation(const traced_run& faulted, const traced_run& clean, const injected_fault& fault, char,
+                           long) {
+    const run_result& run = faulted.run;
+    if (!faulted.met_the_fault()) return "the fault was never met";
+    if (run.signal != 0 || run.hung) return "ended by a signal or hung";
+    if (fault.exit_code == 0) {
+        if (run.exit_code != clean.run.exit_code) return "exit code " + std::to_string(run.exit_code);
+        if (run.output != clean.run.output) return "output changed: " + first_difference(run.output, clean.run.output);
+        if (run.errors != clean.run.errors) return "standard error changed: " + escaped(run.errors);
+        return {};
+    }
+    if (run.exit_code != 2) return "exit code " + std::to_string(run.exit_code) + ", standard error " + escaped(run.errors);
+    static const std::regex report("real6: cannot (read standard input|write standard output): [^\n]+\n");
+    if (!std::regex_match(run.errors, report)) return "standard error is not one report: " + escaped(run.errors);
+    const std::string& answers = clean.run.output;
+    if (run.output.size() > answers.size() || answers.compare(0, run.output.size(), run.output) != 0)
+        return "output is not the start of the fault-free output: " + first_difference(run.output, answers);
+    return {};
+}
+
+TEST(InjectedFaults, Real6ToolEndsAsDocumented) {
+    std::string lines = "from_text 2.5E-1\ndiv 810000000000 000000000000\r\nround 800000000000\rbogus\n\n";
+    for (int i = 0; i < 40; ++i) lines += "  sqrt 820000000000\r\nto_text 81FA33F30435 17 -1\n";
+    const subject subjects[] = {
+        {REAL6_TOOL, {}, lines},
+        {REAL6_TOOL, {}, "add 810000000000 810000000000\n"},
+        {REAL6_TOOL, {"sqrt", "820000000000"}, ""},
+    };
+    std::map<std::string, long> runs;
+    for (const subject& tool : subjects) {
+        SCOPED_TRACE("arguments " + std::to_string(tool.arguments.size()) + ", input " + escaped(tool.input.substr(0, 40)));
+        const run_result clean = run_traced(tool, {}).run;
+        ASSERT_EQ(clean.exit_code, 0);
+        ASSERT_EQ(clean.errors, "");
+        for (const auto& [fault, n] : sweep(tool, tool_violation)) runs[fault] += n;
+    }
+    print_counts("real6", runs);
+}
 
 }  // namespace

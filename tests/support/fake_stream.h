@@ -79,11 +79,13 @@ struct fake_input {
         console::bind_stream(stream, console::mode_input, {.in_out = refill});
     }
 
-    // The bytes not yet consumed, in the buffer and in later refills.
+    // The bytes not yet consumed, in the buffer and in later refills. An LF that the
+    // stream has already claimed for a line end (its CR ended a refill) is not among them.
     std::string unconsumed() const {
         std::string out(reinterpret_cast<const char*>(stream.buffer) + stream.buffer_pos,
                         stream.buffer_end - stream.buffer_pos);
         for (std::size_t i = next; i < chunks.size(); ++i) out += chunks[i];
+        if (stream.line_end_open != 0 && out.starts_with('\n')) out.erase(0, 1);
         return out;
     }
 };

@@ -33,6 +33,13 @@ struct text_stream {
     std::uint16_t buffer_pos;
     // Input: number of valid bytes from the last refill; 0 and unused for output.
     std::uint16_t buffer_end;
+    // Input: 1 when a line end's CR was the last byte of the last refill, so an LF that
+    // starts the next refill still belongs to that line end; 0 otherwise.
+    std::uint8_t line_end_open;
+    // Output: the error of the standard hand-over that failed, 0 while none has. From
+    // then on the standard hand-overs drop the buffer and fail with it again, so that no
+    // byte reaches the handle after bytes that were lost.
+    std::uint16_t lost_output;
     std::uint8_t* buffer;       // normally buffer_bytes
     stream_operation open_op;   // called by open_stream with the new mode already set
     stream_operation in_out_op;  // output: hand the buffer over; input: refill it

@@ -15,17 +15,33 @@ std::uint16_t take_pending(text_stream& stream) {
     return n;
 }
 
+// A failed hand-over lost its bytes: it is kept, and every later hand-over of the stream
+// drops its bytes with the same error, so what reached the handle stays the start of
+// the output, without a gap (the failure may have been passing, such as a device error).
+std::uint16_t kept(text_stream& stream, error_code error) {
+    if (error != error_code::none) stream.lost_output = error_number(error);
+    return error_number(error);
+}
+
+bool output_lost(text_stream& stream) {
+    if (stream.lost_output == 0) return false;
+    take_pending(stream);
+    return true;
+}
+
 }  // namespace
 
 std::uint16_t device_write(text_stream& stream) {
+    if (output_lost(stream)) return stream.lost_output;
     std::uint16_t n = take_pending(stream);
-    return error_number(platform::write_handle(stream.handle, stream.buffer, n).error);
+    return kept(stream, platform::write_handle(stream.handle, stream.buffer, n).error);
 }
 
 std::uint16_t terminal_write(text_stream& stream) {
     // A CP866 byte takes at most three bytes of UTF-8, so the buffer's worth fits here.
     static_assert(stream_buffer_size <= 128);
     std::uint8_t utf8[3 * 128];
+    if (output_lost(stream)) return stream.lost_output;
     std::uint16_t n = take_pending(stream);
     std::uint16_t length = 0;
     for (std::uint16_t i = 0; i < n; ++i) {
@@ -43,14 +59,15 @@ std::uint16_t terminal_write(text_stream& stream) {
         }
         utf8[length++] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
     }
-    return error_number(platform::write_handle(stream.handle, utf8, length).error);
+    return kept(stream, platform::write_handle(stream.handle, utf8, length).error);
 }
 
 std::uint16_t file_write(text_stream& stream) {
+    if (output_lost(stream)) return stream.lost_output;
     std::uint16_t n = take_pending(stream);
     platform::transfer t = platform::write_handle(stream.handle, stream.buffer, n);
-    if (t.error != error_code::none) return error_number(t.error);
-    return t.count == n ? 0 : error_number(error_code::disk_full);
+    if (t.error != error_code::none) return kept(stream, t.error);
+    return t.count == n ? 0 : kept(stream, error_code::disk_full);
 }
 
 }  // namespace console::stream_internal

@@ -13,6 +13,8 @@ void prepare_stream(text_stream& stream) {
     stream.buffer_size = stream_buffer_size;
     stream.buffer_pos = 0;
     stream.buffer_end = 0;
+    stream.line_end_open = 0;
+    stream.lost_output = 0;
     stream.buffer = stream.buffer_bytes;
     stream.open_op = standard_open;
     stream.in_out_op = nullptr;
@@ -56,6 +58,8 @@ void open_stream(text_stream& stream, std::uint16_t new_mode) {
     stream.mode = new_mode;
     stream.buffer_pos = 0;
     stream.buffer_end = 0;
+    stream.line_end_open = 0;
+    stream.lost_output = 0;
     std::uint16_t code = stream.open_op(stream);
     if (code != 0) {
         keep_failure(code);

@@ -44,9 +44,11 @@ enum class scan_step {
 };
 
 // Feeds unconsumed bytes to the recogniser (a callable taking a byte and answering a
-// scan_step), refilling the buffer when it runs dry, so that a token or a line end may
-// span two refills. Returns at once while an error is pending (104 when the stream is
-// not open for input); ends when a refill delivers nothing or fails, its error kept.
+// scan_step), refilling the buffer when it runs dry, so that a token may span two
+// refills. Returns at once while an error is pending (104 when the stream is not open
+// for input); ends when a refill delivers nothing or fails, its error kept. An LF that
+// starts a refill after a line end's CR (line_end_open) is consumed as part of that
+// line end before the recogniser sees anything.
 template <typename Recogniser>
 void scan_input(text_stream& stream, Recogniser&& recognise) {
     if (io_result != 0) return;
@@ -56,8 +58,14 @@ void scan_input(text_stream& stream, Recogniser&& recognise) {
     }
     for (;;) {
         if (stream.buffer_pos == stream.buffer_end) {
+            const bool after_cr = stream.line_end_open != 0;
+            stream.line_end_open = 0;
             keep_failure(stream.in_out_op(stream));
             if (stream.buffer_pos == stream.buffer_end) return;
+            if (after_cr && stream.buffer[stream.buffer_pos] == 10) {
+                ++stream.buffer_pos;
+                continue;
+            }
         }
         do {
             scan_step step = recognise(stream.buffer[stream.buffer_pos]);
