@@ -7,6 +7,8 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,13 +54,16 @@ std::string escaped(std::string_view bytes) {
 }
 
 pty_session::pty_session(const std::string& program, const std::string& stdout_file)
+    : pty_session(program, pty_options{.stdout_file = stdout_file}) {}
+
+pty_session::pty_session(const std::string& program, const pty_options& options)
     : start_(std::chrono::steady_clock::now()) {
     // Everything the child needs is made before the fork: between fork and exec it may
     // only make async-signal-safe calls.
-    std::vector<char> path(program.begin(), program.end());
-    path.push_back('\0');
-    char* argv[] = {path.data(), nullptr};
-    const char* out_file = stdout_file.empty() ? nullptr : stdout_file.c_str();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const char* out_file = options.stdout_file.empty() ? nullptr : options.stdout_file.c_str();
     winsize size{};
     size.ws_row = 24;
     size.ws_col = 80;
@@ -69,13 +74,24 @@ pty_session::pty_session(const std::string& program, const std::string& stdout_f
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        signal(SIGINT, SIG_DFL);
+        constexpr int defaults[] = {SIGINT, SIGTERM, SIGHUP};
+        for (int s : defaults) ::signal(s, SIG_DFL);
+        for (int s : options.ignored_signals) ::signal(s, SIG_IGN);
+        if (options.raw_input) {
+            termios settings{};
+            tcgetattr(0, &settings);
+            settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+            settings.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+            settings.c_cc[VMIN] = 1;
+            settings.c_cc[VTIME] = 0;
+            tcsetattr(0, TCSANOW, &settings);
+        }
         if (out_file != nullptr) {
             int fd = open(out_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd < 0 || dup2(fd, 1) < 0) _exit(127);
             close(fd);
         }
-        execv(argv[0], argv);
+        execv(argv[0], argv.data());
         _exit(127);
     }
     // A later session's child must not hold this terminal open.
@@ -87,7 +103,18 @@ pty_session::~pty_session() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
+    if (master_ >= 0) close(master_);
+}
+
+void pty_session::signal(int signal_number) {
+    sent_.push_back("at " + std::to_string(elapsed().count()) + " ms: signal " + std::to_string(signal_number));
+    if (running_) kill(pid_, signal_number);
+}
+
+void pty_session::hang_up() {
+    sent_.push_back("at " + std::to_string(elapsed().count()) + " ms: hang-up");
     close(master_);
+    master_ = -1;
 }
 
 milliseconds pty_session::elapsed() const {
@@ -105,6 +132,11 @@ void pty_session::send(std::string_view keys) {
 }
 
 bool pty_session::receive(milliseconds wait) {
+    if (master_ < 0) {
+        timespec pause{0, static_cast<long>(std::chrono::nanoseconds(wait).count())};
+        nanosleep(&pause, nullptr);
+        return false;
+    }
     pollfd p{master_, POLLIN, 0};
     int ready = poll(&p, 1, static_cast<int>(wait.count()));
     if (ready <= 0) return true;
@@ -181,7 +213,7 @@ testing::AssertionResult pty_session::waits_for_next_input(milliseconds timeout)
     }
 }
 
-testing::AssertionResult pty_session::exits_with(int code, milliseconds timeout) {
+bool pty_session::wait_for_end(milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     bool killed = false;
     while (running_) {
@@ -199,7 +231,20 @@ testing::AssertionResult pty_session::exits_with(int code, milliseconds timeout)
     }
     while (receive(std::min(until(deadline + 1s), milliseconds{100})) && until(deadline + 1s) > 0ms) {
     }
-    if (killed) return testing::AssertionFailure() << "the program did not end; killed it\n" << log();
+    return !killed;
+}
+
+testing::AssertionResult pty_session::ends_by_signal(int signal_number, milliseconds timeout) {
+    if (!wait_for_end(timeout)) return testing::AssertionFailure() << "the program did not end; killed it\n" << log();
+    if (WIFEXITED(status_))
+        return testing::AssertionFailure() << "the program exited with " << WEXITSTATUS(status_) << "\n" << log();
+    if (WTERMSIG(status_) != signal_number)
+        return testing::AssertionFailure() << "the program ended by signal " << WTERMSIG(status_) << "\n" << log();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult pty_session::exits_with(int code, milliseconds timeout) {
+    if (!wait_for_end(timeout)) return testing::AssertionFailure() << "the program did not end; killed it\n" << log();
     if (!WIFEXITED(status_)) {
         return testing::AssertionFailure()
                << "the program ended by signal " << WTERMSIG(status_) << "\n" << log();

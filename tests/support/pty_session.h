@@ -19,6 +19,16 @@
 
 namespace test_support {
 
+// How a session starts, beyond the defaults.
+struct pty_options {
+    std::string stdout_file = {};             // when not empty, created (or truncated) as standard output
+    std::vector<std::string> arguments = {};  // after the program's name
+    // Raw input: no line editing (ICANON off) and no CR to LF (ICRNL off), so every key
+    // reaches the program as it is typed and the Enter key as CR; Ctrl-C still interrupts.
+    bool raw_input = false;
+    std::vector<int> ignored_signals = {};    // ignored when the program starts, as a shell's trap "" does
+};
+
 class pty_session {
 public:
     static constexpr std::string_view ctrl_c = "\x03";
@@ -29,6 +39,7 @@ public:
     // error are the terminal, except that a non-empty `stdout_file` is created (or
     // truncated) and made standard output instead.
     explicit pty_session(const std::string& program, const std::string& stdout_file = {});
+    pty_session(const std::string& program, const pty_options& options);
     ~pty_session();  // a program still running is killed
     pty_session(const pty_session&) = delete;
     pty_session& operator=(const pty_session&) = delete;
@@ -52,6 +63,15 @@ public:
     // bytes; succeeds when it exited normally with `code`.
     testing::AssertionResult exits_with(int code, std::chrono::milliseconds timeout = default_timeout);
 
+    // Sends the program a signal, as another process would.
+    void signal(int signal_number);
+    // Closes the terminal, as when its window is closed: the program, its session leader,
+    // receives SIGHUP, and the terminal's output is gone.
+    void hang_up();
+    // Waits for the program to end (killing it on timeout); succeeds when a signal,
+    // `signal_number`, ended it.
+    testing::AssertionResult ends_by_signal(int signal_number, std::chrono::milliseconds timeout = default_timeout);
+
     // Every byte the terminal showed so far, echo included.
     const std::string& output() const { return output_; }
 
@@ -61,6 +81,8 @@ private:
     bool blocked_in_input_read() const;
     // Reaps the program if it has ended; false once it has.
     bool still_running();
+    // Waits for the end, reaping the program; false when it had to be killed.
+    bool wait_for_end(std::chrono::milliseconds timeout);
     std::string log() const;
     std::chrono::milliseconds elapsed() const;
 

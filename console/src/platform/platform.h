@@ -4,7 +4,8 @@
 //
 // A failed call reports the error_code that the run-time error report and the exit code
 // show, from the host's table in its platform file. An interrupted call is retried,
-// never reported; a handle that would block is waited for.
+// never reported, once the signal that interrupted it has been acted on
+// (act_on_signals); a handle that would block is waited for.
 #pragma once
 
 #include <cstddef>
@@ -38,12 +39,37 @@ transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint
 
 error_code close_handle(std::uint16_t handle);
 
-// The interrupt key (Ctrl-C) calls user_break, which must not return; on a host that
-// delivers it as a signal, from the handler, so user_break may do only async-signal-safe
-// work. A write to a closed pipe and a file that may not grow fail as writes instead of
-// ending the process. This stays until the process ends: the report that ends a failed
-// program must not be killed by the pipe it reports on.
-void take_over_signals(void (*user_break)());
+// What the layer does when the host interrupts the program.
+struct signal_procedures {
+    // The interrupt key (Ctrl-C); must not return. Called in the program's own flow, never
+    // in a signal handler, so it may end the program as any statement does: at once when
+    // the key interrupts a read or a write that waits, otherwise at the next
+    // act_on_signals.
+    void (*user_break)();
+    // A request to end the process (on Linux SIGTERM and SIGHUP): called as user_break is,
+    // hands the pending output over and returns; the process then ends by the request, as
+    // its sender expects.
+    void (*termination)();
+    // The processor's division fault (on Linux SIGFPE of an integer division); must not
+    // return. Called in the signal handler, so it may do only async-signal-safe work; the
+    // fault arises in the program's own arithmetic, never while the layer stores output.
+    void (*division_fault)();
+};
+
+// Takes over the interrupt key, the requests to end and the division fault, for the
+// procedures given. A signal that was ignored when the program started stays ignored
+// (a background job, nohup, trap ""). A second interrupt or request that comes before
+// the program acted on the first (a long computation between statements) ends the
+// process at once, without the procedures. A write to a closed pipe and a file that may
+// not grow fail as writes instead of ending the process. This stays until the process
+// ends: the report that ends a failed program must not be killed by the pipe it reports
+// on.
+void take_over_signals(const signal_procedures& procedures);
+
+// Calls the procedure of an interrupt or a request to end that came since the last call;
+// the end of every statement calls it. Does nothing on a host that delivers its
+// interrupt through the reads.
+void act_on_signals();
 
 // Bytes of stack left below the current position before the stack limit; SIZE_MAX for a
 // stack without a limit.

@@ -1,5 +1,9 @@
 // The platform layer on Linux: reads, writes and the kind of a handle; the signals, the
 // stack limit and the end of the process.
+//
+// The signals: SIGINT (the interrupt key), SIGTERM and SIGHUP are noted by their handler
+// and acted on in the program's flow; SIGFPE of an integer division is the division
+// fault; SIGPIPE and SIGXFSZ are ignored, so their writes fail instead.
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -7,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -56,13 +61,51 @@ int ended_terminal = -1;
 // A handle left non-blocking by whoever started the program is waited for, not failed.
 void wait_until_ready(int fd, short events) {
     pollfd p{fd, events, 0};
-    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
-    }
+    while (poll(&p, 1, -1) < 0 && errno == EINTR) act_on_signals();
 }
 
-void (*user_break_procedure)() = nullptr;
+signal_procedures procedures{};
 
-void on_interrupt(int) { user_break_procedure(); }
+// The interrupt or request to end that the program has yet to act on; 0 while none.
+volatile std::sig_atomic_t noted_signal = 0;
+
+// Ends the process by the signal's default action, so that its parent sees the signal.
+// Async-signal-safe.
+[[noreturn]] void end_by_default(int signal_number) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal_number);
+    _exit(128 + signal_number);  // for a signal whose default action does not end
+}
+
+// The handler only notes the signal; installed without SA_RESTART, it makes a read or
+// write that waits fail with EINTR, and the program acts on it in its own flow.
+void on_signal(int signal_number) {
+    if (noted_signal != 0) {
+        if (signal_number == SIGINT) _exit(255);
+        end_by_default(signal_number);
+    }
+    noted_signal = signal_number;
+}
+
+// A division fault must not return: the faulting instruction would run again. A SIGFPE
+// that another process sent is no fault of the program and ends it as it would have.
+void on_division_fault(int signal_number, siginfo_t* info, void*) {
+    if (info->si_code == FPE_INTDIV || info->si_code == FPE_INTOVF) procedures.division_fault();
+    end_by_default(signal_number);
+}
+
+bool ignored_at_start(int signal_number) {
+    struct sigaction current {};
+    sigaction(signal_number, nullptr, &current);
+    return (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+}
 
 void install(int signal_number, void (*handler)(int)) {
     struct sigaction action {};
@@ -82,6 +125,7 @@ handle_kind query_handle(std::uint16_t handle) {
 transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t size) {
     if (handle == ended_terminal) return {0, error_code::none};
     for (;;) {
+        act_on_signals();
         ssize_t n = read(handle, buffer, size);
         if (n > 0) return {static_cast<std::uint16_t>(n), error_code::none};
         if (n == 0) {
@@ -104,7 +148,9 @@ transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint
         if (n > 0) {
             done = static_cast<std::uint16_t>(done + n);
         } else if (n < 0 && errno == EINTR) {
-            continue;
+            // A write that waits when a signal comes is given up for it: it waits for a
+            // reader or a terminal that does not take the bytes.
+            act_on_signals();
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             wait_until_ready(handle, POLLOUT);
         } else {
@@ -121,11 +167,27 @@ error_code close_handle(std::uint16_t handle) {
     return error_code::none;
 }
 
-void take_over_signals(void (*user_break)()) {
-    user_break_procedure = user_break;
-    install(SIGINT, on_interrupt);
+void take_over_signals(const signal_procedures& given) {
+    procedures = given;
+    constexpr int noted_signals[] = {SIGINT, SIGTERM, SIGHUP};
+    for (int signal_number : noted_signals)
+        if (!ignored_at_start(signal_number)) install(signal_number, on_signal);
+    struct sigaction fault {};
+    fault.sa_sigaction = on_division_fault;
+    fault.sa_flags = SA_SIGINFO;
+    sigfillset(&fault.sa_mask);
+    sigaction(SIGFPE, &fault, nullptr);
     install(SIGPIPE, SIG_IGN);
     install(SIGXFSZ, SIG_IGN);
+}
+
+void act_on_signals() {
+    const int signal_number = noted_signal;
+    if (signal_number == 0) return;
+    noted_signal = 0;
+    if (signal_number == SIGINT) procedures.user_break();
+    procedures.termination();
+    end_by_default(signal_number);
 }
 
 std::size_t free_stack_bytes() {

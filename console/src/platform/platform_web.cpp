@@ -46,7 +46,7 @@ constexpr std::uint16_t output_handle = 1;
 // Set once the user has ended the input with Ctrl-D.
 bool input_ended = false;
 
-void (*user_break_procedure)() = nullptr;
+void (*user_break_procedure)() = nullptr;  // the page's break arrives through the reads
 
 bool is_terminal(std::uint16_t handle) { return handle == input_handle || handle == output_handle; }
 
@@ -81,7 +81,9 @@ error_code close_handle(std::uint16_t handle) {
 
 // The page has no signals: the interrupt key arrives as the answer of a read, and a
 // terminal cannot be a closed pipe or a file that may not grow.
-void take_over_signals(void (*user_break)()) { user_break_procedure = user_break; }
+void take_over_signals(const signal_procedures& procedures) { user_break_procedure = procedures.user_break; }
+
+void act_on_signals() {}
 
 std::size_t free_stack_bytes() { return emscripten_stack_get_free(); }
 

@@ -11,10 +11,8 @@ namespace detail {
 
 volatile std::sig_atomic_t program_ending = 0;
 
-namespace {
-
 // "Runtime error NNN at SSSS:OOOO." and CR LF: at most 33 bytes.
-void write_report(std::uint8_t number, error_location_t where) {
+void write_report(std::uint8_t number, std::uint16_t segment, std::uint16_t offset) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::uint8_t report[40];
     std::uint16_t n = 0;
@@ -29,14 +27,12 @@ void write_report(std::uint8_t number, error_location_t where) {
     report[n++] = static_cast<std::uint8_t>('0' + number / 10 % 10);
     report[n++] = static_cast<std::uint8_t>('0' + number % 10);
     put(" at ");
-    put_hex(where.segment);
+    put_hex(segment);
     report[n++] = ':';
-    put_hex(where.offset);
+    put_hex(offset);
     put(".\r\n");
     platform::write_handle(1, report, n);
 }
-
-}  // namespace
 
 void end_program(std::uint16_t code, bool located, std::uint16_t offset) {
     program_ending = 1;
@@ -63,7 +59,7 @@ void end_program(std::uint16_t code, bool located, std::uint16_t offset) {
         error_location = {0, offset};
     }
 
-    if (located) write_report(static_cast<std::uint8_t>(exit_code), error_location);
+    if (located) write_report(static_cast<std::uint8_t>(exit_code), error_location.segment, error_location.offset);
     platform::end_process(static_cast<std::uint8_t>(exit_code));
 }
 

@@ -1,0 +1,44 @@
+// signal_probe: a program on the console library for the signal tests, doing what no
+// exercise does: it sets an exit procedure, computes and writes without waiting, or
+// divides by zero with the built-in operator.
+//
+//   signal_probe exit-procedure   writes a line, then pauses
+//   signal_probe busy-writing     writes numbered lines without end
+//   signal_probe divide           writes a prompt, then divides by zero
+//
+// The exit procedure writes "exit procedure ran" as the last line.
+#include <console/console.h>
+
+#include <cstring>
+
+using namespace console;
+
+namespace {
+
+void farewell() { write_line(output_stream, "exit procedure ran"_cp866); }
+
+// Volatile, so that the compiler can neither fold the division nor replace it.
+volatile int zero = 0;
+volatile int dividend = 100;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    start_program();
+    stack_check(0);
+    const char* mode = argc > 1 ? argv[1] : "";
+    exit_procedure = farewell;
+
+    if (std::strcmp(mode, "exit-procedure") == 0) {
+        write_line(output_stream, "started"_cp866);
+        pause(input_stream);
+    } else if (std::strcmp(mode, "busy-writing") == 0) {
+        for (std::int16_t i = 0;; i = add16(i, 1)) write_line(output_stream, "line "_cp866, i);
+    } else if (std::strcmp(mode, "divide") == 0) {
+        exit_procedure = nullptr;  // a division fault ends the program without it
+        write(output_stream, "before the fault"_cp866);
+        const int quotient = dividend / zero;
+        write_line(output_stream, static_cast<std::int16_t>(quotient));
+    }
+    stop_program(0);
+}
