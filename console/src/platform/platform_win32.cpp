@@ -210,12 +210,16 @@ error_code close_handle(std::uint16_t handle) {
     return CloseHandle(handle_of(handle)) ? error_code::none : error_of(GetLastError());
 }
 
-void take_over_signals(void (*user_break)()) {
-    user_break_procedure = user_break;
+void take_over_signals(const signal_procedures& procedures) {
+    // The key's thread ends the program itself while the program's thread is held up in
+    // a read or goes on; the termination and division fault procedures are not used here.
+    user_break_procedure = procedures.user_break;
     SetConsoleCtrlHandler(on_console_key, TRUE);
     // A device that is not ready fails the call instead of asking the user in a dialog.
     SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS);
 }
+
+void act_on_signals() {}
 
 std::size_t free_stack_bytes() {
     ULONG_PTR low = 0, high = 0;
