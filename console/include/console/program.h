@@ -28,15 +28,26 @@ struct error_location_t {
 CONSOLE_API extern std::uint16_t exit_code;
 CONSOLE_API extern error_location_t error_location;
 
-// One procedure to run at program end; no program sets it. An exit procedure may set
-// the slot again to chain another one.
+// One procedure to run at program end: a normal stop, a run-time error, a user break
+// (not a division fault of the built-in operator, nor SIGTERM or SIGHUP, which end the
+// program from outside). No exercise sets it. An exit procedure may set the slot again
+// to chain another one.
 using exit_procedure_t = void (*)();
 CONSOLE_API extern exit_procedure_t exit_procedure;
 
-// The first call of every program. Takes over the interrupt key (Ctrl-C: the pending
-// output is handed over and the program ends with exit status 255, no report) and
-// opens input_stream on standard input and output_stream on standard output. A
-// program's variables are statics, and so start at zero.
+// The first call of every program. Opens input_stream on standard input and
+// output_stream on standard output, and takes over:
+//   - the interrupt key (Ctrl-C, SIGINT): the program ends as stop_program(255) does, its
+//     exit procedure run and its pending output handed over, no report; at once while
+//     it waits for input or for its output to be taken, otherwise at the end of the
+//     statement it runs (check_io). A second break before that ends it at once.
+//   - SIGTERM and SIGHUP: the pending output is handed over as the statement's end or
+//     the waiting read or write takes the signal, and the process ends by the signal.
+//   - the division fault of the built-in operator (SIGFPE): the pending output is handed
+//     over, then "Runtime error 200 at 0000:FFFF." (no source line is known: the fixed
+//     offset FFFF) and exit status 200.
+// A signal ignored when the program started stays ignored. A program's variables are
+// statics, and so start at zero.
 CONSOLE_API void start_program();
 
 // Fails with run-time error 202 unless the free stack exceeds locals + 512 bytes (a sum
@@ -58,7 +69,8 @@ CONSOLE_API void stack_check(std::uint16_t locals, call_site where = call_site::
     run_error(error_number(error), where);
 }
 
-// Ends the program with run-time error io_result, if one is pending.
+// Acts on a user break or a request to end that came during the statement, then ends
+// the program with run-time error io_result, if one is pending.
 CONSOLE_API void check_io(call_site where = call_site::current());
 
 }  // namespace console

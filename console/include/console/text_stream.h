@@ -96,6 +96,8 @@ CONSOLE_API Real6 read_real(text_stream& stream);
 // Discards the input up to and including the next line end: CR LF, a CR alone, or an LF
 // alone. With nothing read before it, this is the pause that waits for Enter. Returns
 // at once at the end of the input or the end-of-file mark, and while an error is pending.
+// A CR that is the last byte the input has delivered ends the line without waiting for
+// more; an LF that then starts the next refill still belongs to that line end.
 CONSOLE_API void end_read_line(text_stream& stream);
 
 }  // namespace console
