@@ -17,7 +17,8 @@ namespace {
 
 void farewell() { write_line(output_stream, "exit procedure ran"_cp866); }
 
-// Volatile, so that the compiler can neither fold the division nor replace it.
+// Volatile, so that the compiler can neither fold the division nor replace it: it stays
+// the processor's divide instruction, which faults on x86.
 volatile int zero = 0;
 volatile int dividend = 100;
 

@@ -158,6 +158,9 @@ TEST(UserBreak, EndsAProgramThatNeverWaits) {
 // The division fault of the built-in operator ends the program with run-time error 200
 // at the fixed offset FFFF, after the pending output.
 TEST(DivisionFault, EndsWithError200AfterThePendingOutput) {
+#if !defined(__x86_64__) && !defined(__i386__)
+    GTEST_SKIP() << "only x86 processors fault on an integer division by zero";
+#endif
     run_options options = streams(input_kind::file, output_kind::file);
     options.arguments = {"divide"};
     const auto run = run_program(probe, "", options);
