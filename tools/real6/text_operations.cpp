@@ -1,5 +1,5 @@
 // to_text and from_text: write_real and read_real on streams of the tool's own, whose
-// operations keep the output and deliver the token.
+// operations put the output into the answer and deliver the token.
 #include "text_operations.h"
 
 #include <algorithm>
@@ -13,18 +13,13 @@ namespace real6_tool {
 
 namespace {
 
-// Everything write_real hands over for one value: at most a fill of 32767 spaces and
-// the 52 characters of the longest text.
-struct kept_output {
-    char bytes[32767 + console::real_text_capacity];
-    std::size_t length;
-};
-kept_output kept;
+// The answer that receives what write_real hands over. It has room for the most that
+// one value gives, a fill of 32767 spaces and the longest text, and the quotes.
+answer* receiving = nullptr;
+static_assert(answer::capacity >= 2 + 32767 + console::real_text_capacity);
 
 std::uint16_t keep_output(console::text_stream& stream) {
-    const std::size_t n = std::min<std::size_t>(stream.buffer_pos, sizeof kept.bytes - kept.length);
-    std::memcpy(kept.bytes + kept.length, stream.buffer, n);
-    kept.length += n;
+    receiving->put({reinterpret_cast<const char*>(stream.buffer), stream.buffer_pos});
     stream.buffer_pos = 0;
     return 0;
 }
@@ -62,11 +57,10 @@ void to_text(std::span<const std::string_view> operands, answer& out) {
         return;
     console::text_stream stream{};
     console::bind_stream(stream, console::mode_output, {.in_out = keep_output});
-    kept.length = 0;
+    out.put("\"");
+    receiving = &out;
     console::write_real(stream, x, width, decimals);
     keep_output(stream);
-    out.put("\"");
-    out.put({kept.bytes, kept.length});
     out.put("\"");
 }
 
