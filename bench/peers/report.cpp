@@ -42,46 +42,94 @@ std::string format(const char* pattern, double value) {
 
 std::string nanoseconds(double ns) { return ns < 0 ? "—" : format(ns < 10 ? "%.2f" : ns < 100 ? "%.1f" : "%.0f", ns); }
 
-// "0.31 ≤ 0.33 met", or "not measured" when a column is missing.
-std::string verdict(double real_ns, double peer_ns, double most) {
-    if (most <= 0) return "";
-    if (real_ns < 0 || peer_ns < 0) return "not measured";
-    const double ratio = real_ns / peer_ns;
-    return format("%.2f", ratio) + " ≤ " + format("%.2f", most) + (ratio <= most ? " **met**" : " **missed**");
-}
+struct operation_row {
+    const char* operation;  // the second part of every column's benchmark name
+    const char* shown;      // how the table names it
+};
 
-std::string ratio(double real_ns, double peer_ns) {
-    return real_ns < 0 || peer_ns < 0 ? "—" : format("%.2f", real_ns / peer_ns);
-}
+const operation_row operation_rows[] = {
+    {"add", "`real_add` · x + y"},
+    {"sub", "`real_sub` · x − y"},
+    {"mul", "`real_mul` · x × y"},
+    {"div", "`real_div` · x / y"},
+    {"sqrt", "`real_sqrt` · sqrt, sqrtl, mpfr_sqrt"},
+    {"sin", "`real_sin` · sin, sinl, mpfr_sin"},
+    {"cos", "`real_cos` · cos, cosl, mpfr_cos"},
+    {"from_integer", "`real_from_integer` · (double)n, mpfr_set_si"},
+    {"round", "`real_round` · lround, mpfr_get_si"},
+    {"to_text", "`real_to_text` · std::to_chars"},
+    {"from_text", "`text_to_real` · std::from_chars"},
+    {"call_floor", "a call that only returns its operand"},
+    {"loop", "the loop alone"},
+};
+
+const char* const columns[] = {real_column, double_column, long_double_column, mpfr_column, boost_column};
+
+struct target {
+    const char* key;
+    const char* compared;
+    const char* real;  // benchmark names
+    const char* peer;
+    double most;
+};
+
+const target targets[] = {
+    {"add-mpfr", "`real_add` / MPFR `mpfr_add`", "Real6/add/throughput", "MPFR/add/throughput", 0.35},
+    {"sub-mpfr", "`real_sub` / MPFR `mpfr_sub`", "Real6/sub/throughput", "MPFR/sub/throughput", 0.35},
+    {"mul-mpfr", "`real_mul` / MPFR `mpfr_mul`", "Real6/mul/throughput", "MPFR/mul/throughput", 0.35},
+    {"div-mpfr", "`real_div` / MPFR `mpfr_div`", "Real6/div/throughput", "MPFR/div/throughput", 0.35},
+    {"add-boost", "`real_add` / Boost `cpp_bin_float` +", "Real6/add/throughput", "Boost/add/throughput", 0.45},
+    {"sub-boost", "`real_sub` / Boost `cpp_bin_float` −", "Real6/sub/throughput", "Boost/sub/throughput", 0.45},
+    {"mul-boost", "`real_mul` / Boost `cpp_bin_float` ×", "Real6/mul/throughput", "Boost/mul/throughput", 0.45},
+    {"div-boost", "`real_div` / Boost `cpp_bin_float` /", "Real6/div/throughput", "Boost/div/throughput", 0.45},
+    {"sub-add", "`real_sub` / `real_add`", "Real6/sub/throughput", "Real6/add/throughput", 1.05},
+    {"sin-sinl", "`real_sin` / x87 `sinl`", "Real6/sin/throughput", "long_double/sin/throughput", 0.75},
+    {"cos-cosl", "`real_cos` / x87 `cosl`", "Real6/cos/throughput", "long_double/cos/throughput", 0.75},
+    {"sqrt-mpfr", "`real_sqrt` / MPFR `mpfr_sqrt`", "Real6/sqrt/throughput", "MPFR/sqrt/throughput", 2.5},
+    {"to_text-to_chars", "`real_to_text` / `std::to_chars`", "Real6/to_text/throughput", "double/to_text/throughput", 0.8},
+    {"from_text-from_chars", "`text_to_real` / `std::from_chars`", "Real6/from_text/throughput", "double/from_text/throughput", 1.0},
+};
 
 }  // namespace
 
-std::string comparison_table(const collecting_reporter& results, const std::vector<comparison_row>& rows) {
+std::string comparison_table(const collecting_reporter& results) {
     std::string table =
-        "| operation | Real6 ns | double ns | MPFR ns | Real6/MPFR | Real6/double | target vs MPFR | target vs double | double column | MPFR column |\n"
-        "|---|---:|---:|---:|---:|---:|---|---|---|---|\n";
-    for (const comparison_row& row : rows) {
-        const std::string name = row.operation;
-        const double real_ns = results.median_ns(std::string(real_column) + "/" + name);
-        const double double_ns = results.median_ns(std::string(double_column) + "/" + name);
-        const double mpfr_ns = results.median_ns(std::string(mpfr_column) + "/" + name);
-        table += "| `" + name + "` | " + nanoseconds(real_ns) + " | " + nanoseconds(double_ns) + " | " +
-                 nanoseconds(mpfr_ns) + " | " + ratio(real_ns, mpfr_ns) + " | " + ratio(real_ns, double_ns) + " | " +
-                 verdict(real_ns, mpfr_ns, row.most_vs_mpfr) + " | " + verdict(real_ns, double_ns, row.most_vs_double) +
-                 " | " + row.double_form + " | " + (mpfr_ns < 0 ? "not built (no MPFR)" : row.mpfr_form) + " |\n";
+        "| operation | mode | Real6 | double | long double (x87) | MPFR, 40 bits | Boost cpp_bin_float<40> |\n"
+        "|---|---|---:|---:|---:|---:|---:|\n";
+    for (const operation_row& row : operation_rows) {
+        for (const char* mode : {"throughput", "latency"}) {
+            std::string cells;
+            bool any = false;
+            for (const char* column : columns) {
+                const double ns = results.median_ns(std::string(column) + "/" + row.operation + "/" + mode);
+                any = any || ns >= 0;
+                cells += " | " + nanoseconds(ns);
+            }
+            if (any) table += std::string("| ") + row.shown + " | " + mode + cells + " |\n";
+        }
     }
-    const double loop_ns = results.median_ns(std::string(real_column) + "/loop");
-    if (loop_ns >= 0)
-        table += "\nThe loop alone (index, operand loads, result kept) costs " + nanoseconds(loop_ns) +
-                 " ns per iteration; it is included in every time above.";
-    const double call_ns = results.median_ns(std::string(real_column) + "/call_floor");
-    const double add_ns = results.median_ns(std::string(double_column) + "/real_add");
-    if (call_ns >= 0 && add_ns > 0)
-        table += " A call into a shared library that only gives back its first operand costs " + nanoseconds(call_ns) +
-                 " ns in the same loop (" + ratio(call_ns, add_ns) +
-                 " times the double addition, a call within the benchmark): the floor under every Real6 time.";
-    table += "\n";
     return table;
+}
+
+std::string target_lines(const collecting_reporter& results) {
+    std::string lines;
+    for (const target& t : targets) {
+        lines += std::string(t.key) + "\t" + t.compared + "\t" + format("%.3f", results.median_ns(t.real)) + "\t" +
+                 format("%.3f", results.median_ns(t.peer)) + "\t" + format("%.2f", t.most) + "\n";
+    }
+    return lines;
+}
+
+std::string median_lines(const collecting_reporter& results) {
+    std::string lines;
+    for (const operation_row& row : operation_rows)
+        for (const char* column : columns)
+            for (const char* mode : {"throughput", "latency"}) {
+                const std::string name = std::string(column) + "/" + row.operation + "/" + mode;
+                const double ns = results.median_ns(name);
+                if (ns >= 0) lines += name + "\t" + format("%.3f", ns) + "\n";
+            }
+    return lines;
 }
 
 }  // namespace peers

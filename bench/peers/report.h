@@ -1,5 +1,6 @@
-// The comparison as a Markdown table: each operation's median nanoseconds in the three
-// columns, the ratios, and whether each ratio meets its target.
+// The comparison as Markdown: each operation's median nanoseconds in every column and
+// mode, and the targets as tab-separated lines for scripts/benchmark, which renders them
+// with the targets of the tool and the programs.
 #pragma once
 
 #include <map>
@@ -10,18 +11,12 @@
 
 namespace peers {
 
-// The column names, which prefix each benchmark's name: "Real6/real_add".
+// The column names, which prefix each benchmark's name: "Real6/add/throughput".
 inline constexpr const char* real_column = "Real6";
 inline constexpr const char* double_column = "double";
+inline constexpr const char* long_double_column = "long_double";
 inline constexpr const char* mpfr_column = "MPFR";
-
-struct comparison_row {
-    const char* operation;    // the Real6 operation, the second half of every column's name
-    const char* double_form;  // what the double column measures
-    const char* mpfr_form;    // what the MPFR column measures
-    double most_vs_mpfr;      // target: Real6 time / MPFR time at most this; 0 for none
-    double most_vs_double;    // target: Real6 time / double time at most this; 0 for none
-};
+inline constexpr const char* boost_column = "Boost";
 
 // The console reporter, keeping each benchmark's times per iteration run as it prints.
 class collecting_reporter : public benchmark::ConsoleReporter {
@@ -36,7 +31,13 @@ private:
     std::map<std::string, double> reported_medians_;  // when only aggregates are reported
 };
 
-// The table, then a line on the loop's own cost when "Real6/loop" ran.
-std::string comparison_table(const collecting_reporter& results, const std::vector<comparison_row>& rows);
+// The table of every operation and mode, with notes on what the columns measure.
+std::string comparison_table(const collecting_reporter& results);
+
+// One line per target: key, what it compares, Real6 ns, peer ns, the most the ratio may be.
+std::string target_lines(const collecting_reporter& results);
+
+// Every median, "name<TAB>ns" a line, for the before-and-after comparison.
+std::string median_lines(const collecting_reporter& results);
 
 }  // namespace peers
