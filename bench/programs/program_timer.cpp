@@ -1,13 +1,18 @@
-// Wall time of whole program runs, side by side: each round starts every program once, in
+// Time of whole program runs, side by side: each round starts every program once, in
 // turn, with standard input from one file and standard output into another (emptied for
 // each run), so that drift of a shared machine falls on all of them alike.
 //
 //     program_timer ROUNDS INPUT OUTPUT PROGRAM...
 //
-// prints one line per program: its median, mean and least wall time in microseconds, tab
-// separated, then the program. A run that does not end with exit code 0 stops the timing.
+// prints one line per program: its median, mean and least wall time, then the median of
+// the processor time the run used (user and system, from the first instruction of the
+// new program image, the loader's work included), in microseconds, tab separated, then
+// the program. The processor time is what the program itself costs; the wall time adds
+// whatever else the machine runs meanwhile. A run that does not end with exit code 0
+// stops the timing.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +29,15 @@ extern char** environ;
 
 namespace {
 
-// One run; its wall time in microseconds, or a negative value when it failed.
-double timed_run(const char* program, const char* input, const char* output) {
+struct run_time {
+    double wall_us;  // negative when the run failed
+    double cpu_us;
+};
+
+double microseconds(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); }
+
+// One run and its times.
+run_time timed_run(const char* program, const char* input, const char* output) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
@@ -37,17 +49,24 @@ double timed_run(const char* program, const char* input, const char* output) {
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         std::fprintf(stderr, "program_timer: cannot start %s: %s\n", program, std::strerror(spawned));
-        return -1;
+        return {-1, 0};
     }
     int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) return -1;
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0)
+        if (errno != EINTR) return {-1, 0};
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "program_timer: %s did not end with exit code 0 (status %d)\n", program, status);
-        return -1;
+        return {-1, 0};
     }
-    return std::chrono::duration<double, std::micro>(end - start).count();
+    return {std::chrono::duration<double, std::micro>(end - start).count(),
+            microseconds(usage.ru_utime) + microseconds(usage.ru_stime)};
+}
+
+double median(std::vector<double>& t) {
+    std::sort(t.begin(), t.end());
+    return t.size() % 2 != 0 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
 }
 
 }  // namespace
@@ -65,23 +84,25 @@ int main(int argc, char** argv) {
     const char* input = argv[2];
     const char* output = argv[3];
     const int programs = argc - 4;
-    std::vector<std::vector<double>> times(static_cast<std::size_t>(programs));
+    std::vector<std::vector<double>> wall(static_cast<std::size_t>(programs));
+    std::vector<std::vector<double>> cpu(static_cast<std::size_t>(programs));
     // A first run of each, untimed, brings the files and libraries into the page cache.
     for (int p = 0; p < programs; ++p)
-        if (timed_run(argv[4 + p], input, output) < 0) return 1;
+        if (timed_run(argv[4 + p], input, output).wall_us < 0) return 1;
     for (long r = 0; r < rounds; ++r) {
         for (int p = 0; p < programs; ++p) {
-            const double us = timed_run(argv[4 + p], input, output);
-            if (us < 0) return 1;
-            times[static_cast<std::size_t>(p)].push_back(us);
+            const run_time t = timed_run(argv[4 + p], input, output);
+            if (t.wall_us < 0) return 1;
+            wall[static_cast<std::size_t>(p)].push_back(t.wall_us);
+            cpu[static_cast<std::size_t>(p)].push_back(t.cpu_us);
         }
     }
     for (int p = 0; p < programs; ++p) {
-        std::vector<double>& t = times[static_cast<std::size_t>(p)];
-        std::sort(t.begin(), t.end());
-        const double median = t.size() % 2 != 0 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-        const double mean = std::accumulate(t.begin(), t.end(), 0.0) / static_cast<double>(t.size());
-        std::printf("%.1f\t%.1f\t%.1f\t%s\n", median, mean, t.front(), argv[4 + p]);
+        std::vector<double>& w = wall[static_cast<std::size_t>(p)];
+        const double mean = std::accumulate(w.begin(), w.end(), 0.0) / static_cast<double>(w.size());
+        const double middle = median(w);
+        std::printf("%.1f\t%.1f\t%.1f\t%.1f\t%s\n", middle, mean, w.front(), median(cpu[static_cast<std::size_t>(p)]),
+                    argv[4 + p]);
     }
     return 0;
 }
