@@ -25,13 +25,13 @@ import tempfile
 # (area, file, before, after, what the fault does)
 FAULTS = [
     # The input layer: tokens, integers, line ends, the refill.
-    ("input", "integer_text.h", "integer_token_limit = 32", "integer_token_limit = 31",
+    ("input", "text_stream.h", "integer_token_limit = 32", "integer_token_limit = 31",
      "the integer token limit one lower"),
     ("input", "read_token.cpp", "count == limit ?", "count + 1 == limit ?",
      "a token cut one byte early"),
-    ("input", "integer_text.h", "byte <= 32 && byte != end_of_file_mark", "byte < 32 && byte != end_of_file_mark",
+    ("input", "stream_internal.h", "byte <= 32 && byte != end_of_file_mark", "byte < 32 && byte != end_of_file_mark",
      "the space no longer a blank"),
-    ("input", "integer_text.h", "end_of_file_mark = 26", "end_of_file_mark = 27",
+    ("input", "text_stream.h", "end_of_file_mark = 26", "end_of_file_mark = 27",
      "the end-of-file mark moved by one"),
     ("input", "end_read_line.cpp", "if (byte == 10) return scan_step::consume_and_stop;",
      "if (byte == 10) return scan_step::stop;", "an LF line end left in the input"),
@@ -48,13 +48,17 @@ FAULTS = [
      "the digit 9 not a digit"),
     ("input", "integer_from_text.cpp", "byte - 'A' + 10", "byte - 'A' + 11",
      "upper-case hexadecimal digits off by one"),
-    ("input", "integer_from_text.cpp", "if (negative) accumulator = 0u - accumulator;\n        }",
-     "if (!negative) accumulator = 0u - accumulator;\n        }", "the sign of a decimal integer flipped"),
+    ("input", "integer_from_text.cpp", "if (negative) accumulator = 0u - accumulator;\n            bool",
+     "if (!negative) accumulator = 0u - accumulator;\n            bool", "the sign of a decimal integer flipped"),
+    ("input", "end_read_line.cpp", "if (stream.buffer_pos + 1 == stream.buffer_end)", "if (false)",
+     "a CR at the end of a refill waiting for the next byte"),
+    ("input", "stream_internal.h", "if (after_cr && stream.buffer[stream.buffer_pos] == 10)", "if (false)",
+     "the LF of a CR LF split by a refill not taken with its CR"),
     ("input", "read_integer.cpp", "106", "105", "a bad integer token reported as 105"),
     ("input", "read_real.cpp", "106", "105", "a bad real token reported as 105"),
 
     # The stream: the buffer, the hand-over, the ends of a statement.
-    ("stream", "text_stream.h", "stream_buffer_size = 128", "stream_buffer_size = 127",
+    ("stream", "stream_binding.h", "stream_buffer_size = 128", "stream_buffer_size = 127",
      "the buffer one byte smaller"),
     ("stream", "store_bytes.cpp", "if (fill > 0)", "if (fill > 1)", "a field one space short"),
     ("stream", "store_bytes.cpp", "stream.buffer_pos == stream.buffer_size", "stream.buffer_pos == stream.buffer_size - 1",
@@ -68,9 +72,11 @@ FAULTS = [
     ("stream", "hand_over.cpp", "0xC0 | (c >> 6)", "0xC0 | (c >> 5)", "a wrong first UTF-8 byte at a terminal"),
     ("stream", "hand_over.cpp", "return t.count == n ? 0 :", "return t.count == n ? 1 :",
      "a complete hand-over reported as failed"),
+    ("stream", "hand_over.cpp", "if (stream.lost_output == 0) return false;", "return false;",
+     "output after a lost hand-over still written"),
     ("stream", "close_stream.cpp", "stream.handle > 4", "stream.handle > 0", "standard output closed at the end"),
     ("stream", "open_stream.cpp", "stream.handle = 1;", "stream.handle = 2;", "output to standard error"),
-    ("stream", "write_integer.cpp", "if (value < 0) *--first = '-';", "if (value < -1) *--first = '-';",
+    ("stream", "decimal_text.cpp", "if (value < 0) *--first = '-';", "if (value < -1) *--first = '-';",
      "-1 written without its sign"),
 
     # The program frame: the report, the ends, the stack check, the user break.
@@ -87,6 +93,14 @@ FAULTS = [
      "a user break ending with 254"),
     ("program", "start_program.cpp", "output_stream.buffer_pos != 0", "output_stream.buffer_pos > 1",
      "a user break losing a single pending byte"),
+    ("program", "check_io.cpp", "platform::act_on_signals();\n", "\n",
+     "a break not taken at the end of a statement"),
+    ("program", "start_program.cpp", "    detail::program_ending = 1;\n    hand_over_pending_output();\n}",
+     "    detail::program_ending = 1;\n}", "a request to end losing the pending output"),
+    ("program", "start_program.cpp", "detail::end_program(255, false, 0);", "platform::end_process(255);",
+     "a user break skipping the exit procedure"),
+    ("program", "start_program.cpp", "division_fault_offset = 0xFFFF", "division_fault_offset = 0xFFFE",
+     "the division fault's report at another offset"),
     ("program", "div16.cpp", "divisor == -1", "divisor == 1", "dividing by 1 as a fault"),
 
     # The platform file: the error table, the retries, the signals.
@@ -98,8 +112,7 @@ FAULTS = [
     ("platform", "platform_linux.cpp", "case EPIPE:\n", "", "EPIPE reported as 31"),
     ("platform", "platform_linux.cpp", "if (errno == EINTR) continue;", "if (errno == EINTR) return {0, error_code::none};",
      "an interrupted read taken as the end of the input"),
-    ("platform", "platform_linux.cpp", "} else if (n < 0 && errno == EINTR) {\n            continue;",
-     "} else if (n < 0 && errno == EINTR) {\n            return {done, error_code::general_failure};",
+    ("platform", "platform_linux.cpp", "} else if (n < 0 && errno == EINTR) {", "} else if (n < 0 && errno == EINTR + 1000) {",
      "an interrupted write given up"),
     ("platform", "platform_linux.cpp", "if (errno == EAGAIN || errno == EWOULDBLOCK) {\n            wait_until_ready(handle, POLLIN);",
      "if (errno == EWOULDBLOCK + 1000) {\n            wait_until_ready(handle, POLLIN);",
@@ -114,6 +127,12 @@ FAULTS = [
      "a file size limit killing the program"),
     ("platform", "platform_linux.cpp", "sigfillset(&action.sa_mask);", "sigemptyset(&action.sa_mask);",
      "signal handlers open to other signals"),
+    ("platform", "platform_linux.cpp", "if (!ignored_at_start(signal_number))", "if (true)",
+     "a signal ignored at start taken over"),
+    ("platform", "platform_linux.cpp", "if (noted_signal != 0) {", "if (noted_signal == 12345) {",
+     "a second break no longer ending at once"),
+    ("platform", "platform_linux.cpp", "info->si_code == FPE_INTDIV ||", "info->si_code == -1 ||",
+     "a division by zero not taken for the division fault"),
     ("platform", "platform_linux.cpp", "!S_ISCHR(info.st_mode)", "S_ISCHR(info.st_mode)",
      "files taken for devices"),
 
@@ -155,10 +174,18 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the temporary copy")
     parser.add_argument("--jobs", default=str(os.cpu_count() or 4))
     parser.add_argument("--exclude", default="Gigabyte", help="tests left out, a ctest regular expression")
+    parser.add_argument("--check", action="store_true", help="only list the faults whose text is no longer there")
     args = parser.parse_args()
 
     source = subprocess.run(["git", "rev-parse", "--show-toplevel"], cwd=os.path.dirname(os.path.abspath(__file__)),
                             stdout=subprocess.PIPE, text=True, check=True).stdout.strip()
+    if args.check:
+        for area, name, before, after, what in FAULTS:
+            path = find_file(source, name)
+            if path is None or open(path, encoding="utf-8").read().count(before) != 1:
+                print(f"STALE     {area:9} {name}: {what}")
+        print(f"{len(FAULTS)} faults")
+        return
     work = tempfile.mkdtemp(prefix="plant-faults-")
     tree = os.path.join(work, "src")
     build = os.path.join(work, "build")

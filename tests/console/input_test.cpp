@@ -110,6 +110,10 @@ TEST(ReadInteger, TokenIsCutAfter32Bytes) {
     EXPECT_EQ(r.error, 0);
     EXPECT_EQ(r.values[0], 0);
     EXPECT_EQ(r.left, "next");
+    // A token of exactly 32 bytes is read whole.
+    auto whole = read_statement(std::string(30, '0') + "12\r\nnext");
+    EXPECT_EQ(whole.error, 0);
+    EXPECT_EQ(whole.values[0], 12);
 }
 
 TEST(ReadInteger, TokenSpansTwoRefills) {

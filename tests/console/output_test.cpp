@@ -29,7 +29,7 @@ TEST(WriteItems, FieldsAreFilledOnTheLeftAndNeverCut) {
     struct {
         std::int16_t width;
         const char* expected;
-    } cases[] = {{5, "   ab"}, {2, "ab"}, {1, "ab"}, {0, "ab"}, {-3, "ab"}};
+    } cases[] = {{5, "   ab"}, {3, " ab"}, {2, "ab"}, {1, "ab"}, {0, "ab"}, {-3, "ab"}};
     for (const auto& c : cases)
         EXPECT_EQ(statement([&](text_stream& s) { write_text(s, bytes_of("ab"), c.width); }), c.expected) << c.width;
     EXPECT_EQ(statement([](text_stream& s) { write_char(s, ','); }), ",");

@@ -4,6 +4,8 @@
 //
 //   signal_probe exit-procedure   writes a line, then pauses
 //   signal_probe busy-writing     writes numbered lines without end
+//   signal_probe computing        writes a line, then computes without end and without a
+//                                 statement
 //   signal_probe divide           writes a prompt, then divides by zero
 //
 // The exit procedure writes "exit procedure ran" as the last line.
@@ -35,6 +37,9 @@ int main(int argc, char** argv) {
         pause(input_stream);
     } else if (std::strcmp(mode, "busy-writing") == 0) {
         for (std::int16_t i = 0;; i = add16(i, 1)) write_line(output_stream, "line "_cp866, i);
+    } else if (std::strcmp(mode, "computing") == 0) {
+        write_line(output_stream, "computing"_cp866);
+        for (;;) zero = zero + 0;
     } else if (std::strcmp(mode, "divide") == 0) {
         exit_procedure = nullptr;  // a division fault ends the program without it
         write(output_stream, "before the fault"_cp866);

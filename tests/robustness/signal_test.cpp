@@ -155,6 +155,21 @@ TEST(UserBreak, EndsAProgramThatNeverWaits) {
     EXPECT_TRUE(written.ends_with("\r\nexit procedure ran\r\n")) << escaped(written.substr(written.size() - 80));
 }
 
+// A program that computes without a statement does not come to take a break; a second
+// one ends it at once, without its exit procedure.
+TEST(UserBreak, SecondBreakEndsAProgramThatComputes) {
+    pty_session session(probe, pty_options{.arguments = {"computing"}});
+    ASSERT_TRUE(session.expect("computing\r\r\n"));
+    // The terminal echoes ^C once it has sent the signal; the second key must come after
+    // the program took the first, or the two would be one pending signal.
+    session.send(pty_session::ctrl_c);
+    ASSERT_TRUE(session.expect("^C"));
+    ASSERT_TRUE(session.took_signal(SIGINT));
+    session.send(pty_session::ctrl_c);
+    ASSERT_TRUE(session.exits_with(255));
+    EXPECT_EQ(session.output().find("exit procedure ran"), std::string::npos) << escaped(session.output());
+}
+
 // The division fault of the built-in operator ends the program with run-time error 200
 // at the fixed offset FFFF, after the pending output.
 TEST(DivisionFault, EndsWithError200AfterThePendingOutput) {

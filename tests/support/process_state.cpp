@@ -29,6 +29,22 @@ bool sleeps_in_read(pid_t pid, int fd) {
     return syscall_file && number == SYS_read && read_fd == static_cast<unsigned long>(fd);
 }
 
+bool took_signal(pid_t pid, int signal_number) {
+    // "SigPnd:", "ShdPnd:" and "SigBlk:" are masks in hexadecimal, bit n-1 for signal n.
+    std::ifstream status(proc_file(pid, "status"));
+    const unsigned long long bit = 1ULL << (signal_number - 1);
+    bool seen = false;
+    for (std::string key; status >> key;) {
+        if (key == "SigPnd:" || key == "ShdPnd:" || key == "SigBlk:") {
+            unsigned long long mask = 0;
+            status >> std::hex >> mask >> std::dec;
+            if ((mask & bit) != 0) return false;
+            seen = true;
+        }
+    }
+    return seen;
+}
+
 long finished_reads(pid_t pid) {
     // "syscr: N" counts the read calls that have returned.
     std::ifstream io(proc_file(pid, "io"));

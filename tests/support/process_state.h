@@ -9,6 +9,10 @@ namespace test_support {
 // The process sleeps in a read of `fd`: it asks for input and has none.
 bool sleeps_in_read(pid_t pid, int fd);
 
+// The process has taken the signal: it is neither pending nor blocked (as it is while
+// its handler runs), so the same signal sent now arrives as a second one.
+bool took_signal(pid_t pid, int signal_number);
+
 // How many read calls the process has finished, or -1 when that cannot be told. A read it
 // sleeps in is not counted until it returns.
 long finished_reads(pid_t pid);

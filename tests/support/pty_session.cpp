@@ -111,6 +111,15 @@ void pty_session::signal(int signal_number) {
     if (running_) kill(pid_, signal_number);
 }
 
+testing::AssertionResult pty_session::took_signal(int signal_number, milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!test_support::took_signal(pid_, signal_number)) {
+        if (!still_running() || !receive(1ms) || until(deadline) == 0ms)
+            return testing::AssertionFailure() << "the program did not take signal " << signal_number << "\n" << log();
+    }
+    return testing::AssertionSuccess();
+}
+
 void pty_session::hang_up() {
     sent_.push_back("at " + std::to_string(elapsed().count()) + " ms: hang-up");
     close(master_);

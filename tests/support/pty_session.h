@@ -65,6 +65,8 @@ public:
 
     // Sends the program a signal, as another process would.
     void signal(int signal_number);
+    // Waits until the program has taken `signal_number` (its handler, if any, has run).
+    testing::AssertionResult took_signal(int signal_number, std::chrono::milliseconds timeout = default_timeout);
     // Closes the terminal, as when its window is closed: the program, its session leader,
     // receives SIGHUP, and the terminal's output is gone.
     void hang_up();
