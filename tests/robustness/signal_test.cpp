@@ -2,13 +2,18 @@
 // terminal in raw mode that ends lines with CR, Ctrl-C and the requests to end (SIGTERM,
 // SIGHUP, a closed terminal), signals ignored by whoever started the program, and the
 // division fault of the built-in operator.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "process_state.h"
 #include "programs.h"
 #include "pty_session.h"
 
@@ -155,11 +160,34 @@ TEST(UserBreak, EndsAProgramThatNeverWaits) {
     EXPECT_TRUE(written.ends_with("\r\nexit procedure ran\r\n")) << escaped(written.substr(written.size() - 80));
 }
 
+// A break while the program waits for a reader that never reads ends it at once: the
+// output it cannot hand over is given up, its exit procedure's line with it.
+TEST(UserBreak, EndsAProgramWaitingForAReader) {
+    const std::string fifo = temporary_file().path;  // the name, free again
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // never reads
+    ASSERT_GE(reader, 0);
+    {
+        pty_session session(probe, pty_options{.stdout_file = fifo, .arguments = {"busy-writing"}});
+        int pending = 0;
+        while (ioctl(reader, FIONREAD, &pending) == 0 && pending < 65536 - 128 && !HasFailure())
+            ASSERT_FALSE(session.waits_for_input(std::chrono::milliseconds(1))) << "the program waits for input";
+        session.send(pty_session::ctrl_c);
+        EXPECT_TRUE(session.exits_with(255));
+    }
+    close(reader);
+    unlink(fifo.c_str());
+}
+
 // A program that computes without a statement does not come to take a break; a second
 // one ends it at once, without its exit procedure.
 TEST(UserBreak, SecondBreakEndsAProgramThatComputes) {
     pty_session session(probe, pty_options{.arguments = {"computing"}});
     ASSERT_TRUE(session.expect("computing\r\r\n"));
+    // Two clock ticks of computing after its line: far past the end of that statement.
+    const long ticks = test_support::cpu_ticks(session.pid());
+    while (test_support::cpu_ticks(session.pid()) < ticks + 2 && !HasFailure())
+        ASSERT_FALSE(session.waits_for_input(std::chrono::milliseconds(1))) << "the program waits for input";
     // The terminal echoes ^C once it has sent the signal; the second key must come after
     // the program took the first, or the two would be one pending signal.
     session.send(pty_session::ctrl_c);

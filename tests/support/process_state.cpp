@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 namespace test_support {
@@ -43,6 +44,22 @@ bool took_signal(pid_t pid, int signal_number) {
         }
     }
     return seen;
+}
+
+long cpu_ticks(pid_t pid) {
+    std::ifstream stat_file(proc_file(pid, "stat"));
+    std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+    // After the parenthesised name: the state (field 3), then utime and stime are 14 and 15.
+    auto name_end = stat.rfind(')');
+    if (name_end == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(name_end + 2));
+    std::string field;
+    long utime = -1, stime = -1;
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number == 14) utime = std::stol(field);
+        if (number == 15) stime = std::stol(field);
+    }
+    return utime < 0 || stime < 0 ? -1 : utime + stime;
 }
 
 long finished_reads(pid_t pid) {

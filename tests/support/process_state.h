@@ -13,6 +13,9 @@ bool sleeps_in_read(pid_t pid, int fd);
 // its handler runs), so the same signal sent now arrives as a second one.
 bool took_signal(pid_t pid, int signal_number);
 
+// The processor time the process has used, in clock ticks; -1 when that cannot be told.
+long cpu_ticks(pid_t pid);
+
 // How many read calls the process has finished, or -1 when that cannot be told. A read it
 // sleeps in is not counted until it returns.
 long finished_reads(pid_t pid);

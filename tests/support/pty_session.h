@@ -74,6 +74,8 @@ public:
     // `signal_number`, ended it.
     testing::AssertionResult ends_by_signal(int signal_number, std::chrono::milliseconds timeout = default_timeout);
 
+    pid_t pid() const { return pid_; }
+
     // Every byte the terminal showed so far, echo included.
     const std::string& output() const { return output_; }
 

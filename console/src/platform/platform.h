@@ -57,7 +57,8 @@ struct signal_procedures {
 };
 
 // Takes over the interrupt key, the requests to end and the division fault, for the
-// procedures given. A signal that was ignored when the program started stays ignored
+// procedures given. Once the program acts on an interrupt or a request to end, a write
+// that its handle cannot take at once is given up, so that the program ends promptly. A signal that was ignored when the program started stays ignored
 // (a background job, nohup, trap ""). A second interrupt or request that comes before
 // the program acted on the first (a long computation between statements) ends the
 // process at once, without the procedures. A write to a closed pipe and a file that may

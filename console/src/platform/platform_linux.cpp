@@ -69,6 +69,16 @@ signal_procedures procedures{};
 // The interrupt or request to end that the program has yet to act on; 0 while none.
 volatile std::sig_atomic_t noted_signal = 0;
 
+// Set once the program acts on an interrupt or a request to end, which must end it
+// promptly: from then on a write that the handle cannot take at once (a pipe nobody
+// reads, a terminal that does not take output) is given up instead of waited for.
+bool ending_by_signal = false;
+
+bool takes_output_now(int fd) {
+    pollfd p{fd, POLLOUT, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & POLLOUT) != 0;
+}
+
 // Ends the process by the signal's default action, so that its parent sees the signal.
 // Async-signal-safe.
 [[noreturn]] void end_by_default(int signal_number) {
@@ -144,6 +154,7 @@ transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t s
 transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count) {
     std::uint16_t done = 0;
     while (done < count) {
+        if (ending_by_signal && !takes_output_now(handle)) return {done, error_code::general_failure};
         ssize_t n = write(handle, bytes + done, count - done);
         if (n > 0) {
             done = static_cast<std::uint16_t>(done + n);
@@ -185,6 +196,7 @@ void act_on_signals() {
     const int signal_number = noted_signal;
     if (signal_number == 0) return;
     noted_signal = 0;
+    ending_by_signal = true;
     if (signal_number == SIGINT) procedures.user_break();
     procedures.termination();
     end_by_default(signal_number);
