@@ -219,11 +219,16 @@ std::string tool_violation(const traced_run& faulted, const traced_run& clean, c
 TEST(InjectedFaults, Real6ToolEndsAsDocumented) {
     std::string lines = "from_text 2.5E-1\ndiv 810000000000 000000000000\r\nround 800000000000\rbogus\n\n";
     for (int i = 0; i < 40; ++i) lines += "  sqrt 820000000000\r\nto_text 81FA33F30435 17 -1\n";
-    const subject subjects[] = {
+    std::vector<subject> subjects = {
         {REAL6_TOOL, {}, lines},
         {REAL6_TOOL, {}, "add 810000000000 810000000000\n"},
         {REAL6_TOOL, {"sqrt", "820000000000"}, ""},
     };
+    if (const char* sweep = std::getenv("FAULT_SWEEP"); sweep != nullptr && std::string(sweep) == "full") {
+        std::string many;  // several reads of the tool's buffer
+        for (int i = 0; i < 600; ++i) many += "mul 820000000000 81FA33F30435\r\nbad line " + std::to_string(i) + "\r";
+        subjects.push_back({REAL6_TOOL, {}, many});
+    }
     std::map<std::string, long> runs;
     for (const subject& tool : subjects) {
         SCOPED_TRACE("arguments " + std::to_string(tool.arguments.size()) + ", input " + escaped(tool.input.substr(0, 40)));
