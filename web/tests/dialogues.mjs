@@ -24,6 +24,7 @@ export const keyDialogues = [
     { name: "Backspace edits the line", program: "addition", steps: ["12\x7f\x7f7\r", "40\x7f\r"], exit: 0 },
     { name: "Backspace over Cyrillic and a control key", program: "addition", steps: ["5ы\x7f\r", "2\x01\x7f\r"], exit: 0 },
     { name: "Ctrl-U erases the line", program: "addition", steps: ["123\x154\r", "5\r"], exit: 0 },
+    { name: "Ctrl-W erases the last word", program: "addition", steps: ["1 23 45\x17\x176\r", "2\r"], exit: 0 },
     { name: "Ctrl-D on an empty line ends the input", program: "addition", steps: ["\x04"], exit: 0 },
     { name: "Ctrl-D after a number delivers it", program: "derivative", steps: ["7\x04", "\r"], exit: 0 },
     { name: "Ctrl-C at a prompt", program: "formulas", steps: ["5\r", "\x03"], exit: 255 },
