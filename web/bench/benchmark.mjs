@@ -98,7 +98,7 @@ out.push("", `The whole site (\`build-web/site/\`, ${files.length} files): ${kib
 out.push("### The real arithmetic in WebAssembly beside native code", "");
 out.push("Nanoseconds per operation of `web/bench/real_speed.cpp` over 1024 varied operands (loop and result folding",
     "included, so the times run above those of the table at the top), built for WebAssembly and run under Node, and built natively",
-    "with `c++ -O3` against the default build's shared library (`build/`, at -O2). The checksums fold every result's bytes: equal checksums, equal results.", "");
+    "with `c++ -O3` against the default build's shared library (`build/`). The checksums fold every result's bytes: equal checksums, equal results.", "");
 out.push("| operation | WebAssembly ns | native ns | WebAssembly / native | checksums |");
 out.push("|---|---:|---:|---:|---|");
 for (const [name, w] of Object.entries(wasm)) {
