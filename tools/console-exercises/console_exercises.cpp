@@ -45,8 +45,9 @@ int list_programs(bool names_only) {
 
 // The directory of this executable, with its final slash; empty when it is unknown.
 std::size_t own_directory(char (&path)[PATH_MAX]) {
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return 0;
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    // A path that fills the buffer may have been cut.
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) return 0;
     path[length] = '\0';
     const char* slash = std::strrchr(path, '/');
     return slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
@@ -78,8 +79,10 @@ int run_program(const program_entry& entry, char** arguments) {
     }
     arguments[0] = const_cast<char*>(entry.name);
     execv(path, arguments);
-    std::fprintf(stderr, "console-exercises: cannot run %s: %s\n", path, std::strerror(errno));
-    return errno == ENOENT ? 127 : 126;
+    const int failure = errno;
+    std::fprintf(stderr, "console-exercises: cannot run %s: %s\n", path, std::strerror(failure));
+    // As a shell reports a command it cannot find or cannot start.
+    return failure == ENOENT ? 127 : 126;
 }
 
 }  // namespace
