@@ -101,6 +101,14 @@ function showTerminal(program) {
         await instantiate({ consoleTerminal });
     }
 
+    // A fault of the WebAssembly machine itself (say, an integer division by zero that
+    // the program did not check) stops the program without an exit code; say so.
+    window.addEventListener("unhandledrejection", (event) => {
+        if (!(event.reason instanceof WebAssembly.RuntimeError) || exitCode.textContent !== "") return;
+        run = null;
+        runError.textContent = `The program stopped: ${event.reason.message}`;
+    });
+
     document.getElementById("run-again").addEventListener("click", start);
     start();
 }
