@@ -45,6 +45,7 @@ function showTerminal(program) {
         cursorBlink: false,
     });
     term.open(document.getElementById("terminal"));
+    term.focus(); // keys typed while the program loads are kept for it
 
     const exitCode = document.getElementById("exit-code");
     const runError = document.getElementById("run-error");
