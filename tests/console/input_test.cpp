@@ -196,6 +196,20 @@ TEST(LineEnds, EveryFormEndsOneLine) {
     }
 }
 
+// A CR that ends a refill ends its line without another refill; the LF that starts the
+// next refill still belongs to it, so a pause after the line waits for a line of its own.
+TEST(LineEnds, CrEndingARefillEndsTheLineAtOnce) {
+    fake_input in({"5\r", "\n", "\r\n", "7\r\n"});
+    EXPECT_EQ(read_integer(in.stream), 5);
+    end_read_line(in.stream);
+    EXPECT_EQ(in.refills, 1u);
+    end_read_line(in.stream);  // the pause: its line is the CR LF after the LF
+    EXPECT_EQ(in.refills, 3u);
+    EXPECT_EQ(in.unconsumed(), "7\r\n");
+    EXPECT_EQ(read_integer(in.stream), 7);
+    EXPECT_EQ(io_result, 0);
+}
+
 TEST(LineEnds, LinesEndingInLfAnswerOnePromptEach) {
     fake_input in(fake_input::blocks("2\n3\n\n"));
     EXPECT_EQ(read_integer(in.stream), 2);

@@ -52,10 +52,12 @@ TEST(RawTerminal, LfAfterCrIsPartOfTheLineEnd) {
     session.send("2\r");
     ASSERT_TRUE(session.expect("b="));
     ASSERT_TRUE(session.waits_for_next_input());
-    session.send("\n3\r\n");  // the LF of the first line end, then the second line
+    session.send("\n3\r");  // the LF of the first line end, then the second line
     ASSERT_TRUE(session.expect("d=5"));
     ASSERT_TRUE(session.waits_for_next_input());
-    session.send("\r");  // the pause takes its own line, not the LF before it
+    session.send("\n");  // the LF of the second line end: the pause goes on waiting
+    ASSERT_TRUE(session.waits_for_next_input());
+    session.send("\r");
     EXPECT_TRUE(session.exits_with(0));
 }
 
