@@ -54,8 +54,10 @@ FAULTS = [
      "a CR at the end of a refill waiting for the next byte"),
     ("input", "stream_internal.h", "if (after_cr && stream.buffer[stream.buffer_pos] == 10)", "if (false)",
      "the LF of a CR LF split by a refill not taken with its CR"),
-    ("input", "read_integer.cpp", "106", "105", "a bad integer token reported as 105"),
-    ("input", "read_real.cpp", "106", "105", "a bad real token reported as 105"),
+    ("input", "read_integer.cpp", "keep_failure(error_code::invalid_number)",
+     "keep_failure(error_code::not_open_for_output)", "a bad integer token reported as 105"),
+    ("input", "read_real.cpp", "keep_failure(error_code::invalid_number)",
+     "keep_failure(error_code::not_open_for_output)", "a bad real token reported as 105"),
 
     # The stream: the buffer, the hand-over, the ends of a statement.
     ("stream", "stream_binding.h", "stream_buffer_size = 128", "stream_buffer_size = 127",
