@@ -2,15 +2,15 @@
 // bytes read as zero), against the exact reference of the arithmetic's tests:
 //
 // - products and quotients are the exact results rounded to nearest, halves away from
-//   zero, with overflow exactly where that result is too large;
+//   zero, with the error real_overflow (205) exactly where that result is too large;
 // - a sum or difference is exact when the signs agree or the exponent bytes lie at most 8
 //   apart, otherwise at most one unit larger in magnitude; a zero operand leaves the other
 //   unchanged, bytes and all;
 // - a computed zero is six zero bytes, never negative; x − x is zero;
-// - the checked forms' outcomes raise 205 exactly on overflow (division: 200 for a zero
-//   divisor first); comparison, truncation, rounding, the integer part and the fraction
-//   agree with the exact values; the square root fails exactly for a negative value and
-//   leaves a zero as it is; sine and cosine stay within 1.
+// - division by zero is zero_divisor (200) whatever the dividend; comparison,
+//   truncation, rounding, the integer part and the fraction agree with the exact values;
+//   the square root fails exactly for a negative value and leaves a zero as it is; sine
+//   and cosine stay within 1.
 #include <console/real6.h>
 #include <console/real_functions.h>
 
@@ -38,22 +38,27 @@ Real6 negated(Real6 x) {
     return x;
 }
 
-bool matches(real_flagged got, rounded expected) {
-    return got.overflow == expected.overflow && (got.overflow || got.value == expected.value);
+bool failed(real_result r) { return r.error != error_code::none; }
+
+// The error is real_overflow exactly when the rounded result is out of range; otherwise
+// the value is the expected one.
+bool matches(real_result got, rounded expected) {
+    const error_code expected_error = expected.overflow ? error_code::real_overflow : error_code::none;
+    return got.error == expected_error && (expected.overflow || got.value == expected.value);
 }
 
-void check_computed_zero(real_flagged r) {
-    if (!r.overflow && is_zero(r.value)) require(r.value == Real6{}, "a computed zero is six zero bytes");
+void check_computed_zero(real_result r) {
+    if (!failed(r) && is_zero(r.value)) require(r.value == Real6{}, "a computed zero is six zero bytes");
 }
 
 // x + y for the core addition, where y may already carry the inverted sign of a subtraction.
-void check_sum(Real6 x, Real6 y, real_flagged got) {
+void check_sum(Real6 x, Real6 y, real_result got) {
     if (is_zero(y)) {
-        require(!got.overflow && got.value == x, "x + 0 is x, bytes and all");
+        require(!failed(got) && got.value == x, "x + 0 is x, bytes and all");
         return;
     }
     if (is_zero(x)) {
-        require(!got.overflow && got.value == y, "0 + y is y, bytes and all");
+        require(!failed(got) && got.value == y, "0 + y is y, bytes and all");
         return;
     }
     check_computed_zero(got);
@@ -62,14 +67,9 @@ void check_sum(Real6 x, Real6 y, real_flagged got) {
     if (negative(x) == negative(y) || apart <= 8) {
         require(matches(got, expected), "the sum is exact when the signs agree or the exponents are close");
     } else {
-        require(!got.overflow && (got.value == expected.value || got.value == real_test::next_away_from_zero(expected.value)),
+        require(!failed(got) && (got.value == expected.value || got.value == real_test::next_away_from_zero(expected.value)),
                 "the sum is at most one unit larger in magnitude than the exact sum");
     }
-}
-
-void check_checked(real_outcome outcome, real_flagged core, const char* what) {
-    require(outcome.error == (core.overflow ? real_error_overflow : 0), what);
-    if (!core.overflow) require(outcome.value == core.value, what);
 }
 
 // The comparison's own rule: a set sign bit is smaller; operands of equal sign compare by
@@ -92,8 +92,8 @@ bool within_one(Real6 x) {
 void check_one_operand(Real6 x) {
     for (bool round : {false, true}) {
         const auto expected = real_test::exact_integer(x, round);
-        const real_integer_outcome got = round ? real_round_outcome(x) : real_trunc_outcome(x);
-        require(got.error == (expected ? 0 : real_error_invalid), "trunc and round fail exactly outside 32 bits");
+        const real_integer_result got = round ? real_round_core(x) : real_trunc_core(x);
+        require(got.error == (expected ? error_code::none : error_code::invalid_operation), "trunc and round fail exactly outside 32 bits");
         if (expected) require(got.value == *expected, "trunc and round give the exact integer");
     }
 
@@ -105,13 +105,13 @@ void check_one_operand(Real6 x) {
     }
     if (is_zero(whole)) require(whole == Real6{} || whole == x, "a zero integer part is six zero bytes");
 
-    const real_flagged self = real_sub_core(x, x);
-    require(!self.overflow && is_zero(self.value), "x - x is zero");
+    const real_result self = real_sub_core(x, x);
+    require(!failed(self) && is_zero(self.value), "x - x is zero");
     if (!is_zero(x)) require(self.value == Real6{}, "x - x is six zero bytes");
 
-    const real_outcome root = real_sqrt_outcome(x);
+    const real_result root = real_sqrt_core(x);
     const bool fails = !is_zero(x) && negative(x);
-    require(root.error == (fails ? real_error_invalid : 0), "the square root fails exactly for a negative value");
+    require(root.error == (fails ? error_code::invalid_operation : error_code::none), "the square root fails exactly for a negative value");
     if (is_zero(x)) require(root.value == x, "the square root of zero is that zero, bytes and all");
     if (!fails && !is_zero(x)) require(!negative(root.value) && !is_zero(root.value), "a square root is positive");
 
@@ -129,27 +129,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         y.bytes[i] = input[6 + i];
     }
 
-    const real_flagged product = real_mul_core(x, y);
+    const real_result product = real_mul_core(x, y);
     check_computed_zero(product);
     require(matches(product, nearest(real_test::exact_product(exact_value(x), exact_value(y)), underflow_check::after_rounding)),
-            "the product is the exact product rounded to nearest, halves away from zero");
-    check_checked(real_mul_outcome(x, y), product, "the checked product fails with 205 exactly on overflow");
+            "the product is the exact product rounded to nearest, halves away from zero, or fails with real_overflow");
 
     if (is_zero(y)) {
-        require(real_div_outcome(x, y).error == real_error_zero_divisor, "a zero divisor is 200");
+        require(real_div_core(x, y).error == error_code::zero_divisor, "a zero divisor is 200, whatever x is");
     } else {
-        const real_flagged quotient = real_div_core(x, y);
+        const real_result quotient = real_div_core(x, y);
         check_computed_zero(quotient);
         require(matches(quotient, real_test::nearest_quotient(x, y)),
-                "the quotient is the exact quotient rounded to nearest, halves away from zero");
-        check_checked(real_div_outcome(x, y), quotient, "the checked quotient fails with 205 exactly on overflow");
+                "the quotient is the exact quotient rounded to nearest, halves away from zero, or fails with real_overflow");
     }
 
-    const real_flagged sum = real_add_core(x, y), difference = real_sub_core(x, y);
+    const real_result sum = real_add_core(x, y), difference = real_sub_core(x, y);
     check_sum(x, y, sum);
     check_sum(x, negated(y), difference);
-    check_checked(real_add_outcome(x, y), sum, "the checked sum fails with 205 exactly on overflow");
-    check_checked(real_sub_outcome(x, y), difference, "the checked difference fails with 205 exactly on overflow");
 
     require(real_compare(x, y) == expected_order(x, y), "the comparison orders by sign, then by magnitude");
 

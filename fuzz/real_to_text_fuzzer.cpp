@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 
+#include "real/real_digits.h"
 #include "fake_stream.h"
 #include "fuzz_check.h"
 
@@ -37,8 +38,8 @@ struct rounded_digits {
 };
 
 rounded_digits rounded(Real6 value, int n) {
-    const real_digits d = real_to_digits(value);
-    std::string digits(reinterpret_cast<const char*>(d.digits), real_digit_count);
+    const real_internal::real_digits d = real_internal::real_to_digits(value);
+    std::string digits(reinterpret_cast<const char*>(d.digits), real_internal::real_digit_count);
     int exponent = d.exponent;
     bool carry = digits[static_cast<std::size_t>(n)] >= '5';
     digits.resize(static_cast<std::size_t>(n));
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int16_t decimals = int16_at(input + 8);
 
     // The precision write_real asks for, and the same number taken as a precision itself.
-    // The field's arithmetic is 16-bit, as everywhere in the layer's field rules.
+    // The field's arithmetic is 16-bit, as in every item write: 6 − width wraps.
     const std::int16_t six_less = low16(6 - width);
     const int field_precision = decimals >= 0 ? decimals : (six_less > -2 ? -2 : six_less);
     for (int precision : {field_precision, static_cast<int>(decimals)}) {

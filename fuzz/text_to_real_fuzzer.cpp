@@ -1,8 +1,8 @@
 // text_to_real on arbitrary tokens of 1 to 64 bytes, against the conversion carried out
-// step by step on the layer's public steps: every digit through times_ten and the core
-// addition, the exponent through integer_from_text, one scaling (two below 10^-36). The
-// value, the failure and the count left over must agree to the bit, a zero is never
-// negative, and read_real on the token gives the same number or error 106.
+// step by step on the exact reference of the arithmetic's tests: every digit as a tenfold
+// and a sum, each rounded, the exponent through integer_from_text, one scaling (two below
+// 10^-36). The value, the failure and the count left over must agree to the bit, a zero
+// is never negative, and read_real on the token gives the same number or error 106.
 #include <console/text_stream.h>
 #include <console/real6.h>
 #include <console/real_text.h>

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "call_floor.h"
+#include "console/checked.h"
 #include "console/real6.h"
 #include "console/real_functions.h"
 #include "console/real_text.h"

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <random>
 
+#include "console/checked.h"
 #include "console/real6.h"
 #include "console/real_functions.h"
 
@@ -72,7 +73,7 @@ void from_integer(benchmark::State& s) {
 void sqrt(benchmark::State& s) { over(s, positive, [](Real6 x) { return console::real_sqrt(x); }); }
 void sin(benchmark::State& s) { over(s, angles, console::real_sin); }
 void cos(benchmark::State& s) { over(s, angles, console::real_cos); }
-void round(benchmark::State& s) { over(s, moderate, console::real_round_outcome); }
+void round(benchmark::State& s) { over(s, moderate, console::real_round_core); }
 
 BENCHMARK(harness);
 BENCHMARK(add);

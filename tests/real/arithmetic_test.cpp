@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "console/checked.h"
 #include "console/real6.h"
 #include "exact.h"
 #include "real_print.h"
@@ -49,8 +50,8 @@ TEST(RealAdd, KeepsOrDropsTheSmallOperandByExponentDistance) {
          "a difference below the smallest value is zero"},
     };
     for (const binary_row& r : rows) {
-        const real_flagged sum = real_add_core(bytes(r.x), bytes(r.y));
-        EXPECT_FALSE(sum.overflow) << r.why;
+        const real_result sum = real_add_core(bytes(r.x), bytes(r.y));
+        EXPECT_EQ(sum.error, error_code::none) << r.why;
         EXPECT_EQ(sum.value, bytes(r.expected)) << r.why;
     }
 }
@@ -72,29 +73,29 @@ TEST(RealSub, InvertsTheSignOfY) {
         {"81 00 00 00 00 00", "82 00 00 00 00 00", "81 00 00 00 00 80", "1 − 2 takes the larger's sign"},
     };
     for (const binary_row& r : rows) {
-        const real_flagged difference = real_sub_core(bytes(r.x), bytes(r.y));
-        EXPECT_FALSE(difference.overflow) << r.why;
+        const real_result difference = real_sub_core(bytes(r.x), bytes(r.y));
+        EXPECT_EQ(difference.error, error_code::none) << r.why;
         EXPECT_EQ(difference.value, bytes(r.expected)) << r.why;
     }
 }
 
 TEST(RealOverflow, SetsTheFlagOfTheCoreForms) {
-    EXPECT_TRUE(real_add_core(largest, largest).overflow);
-    EXPECT_TRUE(real_sub_core(largest, minus_largest).overflow);
-    EXPECT_TRUE(real_mul_core(largest, two).overflow);
-    EXPECT_TRUE(real_div_core(largest, half).overflow);
-    EXPECT_FALSE(real_mul_core(largest, one).overflow);
+    EXPECT_EQ(real_add_core(largest, largest).error, error_code::real_overflow);
+    EXPECT_EQ(real_sub_core(largest, minus_largest).error, error_code::real_overflow);
+    EXPECT_EQ(real_mul_core(largest, two).error, error_code::real_overflow);
+    EXPECT_EQ(real_div_core(largest, half).error, error_code::real_overflow);
+    EXPECT_EQ(real_mul_core(largest, one).error, error_code::none);
     // Half a unit in the last place, 40 places below, rounds the largest value out of range;
     // 41 places below it is ignored.
-    EXPECT_TRUE(real_add_core(largest, bytes("D7 00 00 00 00 00")).overflow);
-    EXPECT_FALSE(real_add_core(largest, bytes("D6 00 00 00 00 00")).overflow);
+    EXPECT_EQ(real_add_core(largest, bytes("D7 00 00 00 00 00")).error, error_code::real_overflow);
+    EXPECT_EQ(real_add_core(largest, bytes("D6 00 00 00 00 00")).error, error_code::none);
 }
 
 TEST(RealUnderflow, GivesZeroWithoutAnError) {
     EXPECT_EQ(real_mul_core(smallest, half).value, zero);
-    EXPECT_FALSE(real_mul_core(smallest, half).overflow);
+    EXPECT_EQ(real_mul_core(smallest, half).error, error_code::none);
     EXPECT_EQ(real_div_core(smallest, two).value, zero);
-    EXPECT_FALSE(real_div_core(smallest, two).overflow);
+    EXPECT_EQ(real_div_core(smallest, two).error, error_code::none);
     EXPECT_EQ(real_mul(smallest, half), zero);
     EXPECT_EQ(real_div(smallest, two), zero);
     // (2^39 + 1)(2^40 − 2) = 2^79 − 2: exponent 0 until the rounding carry lifts it into range.
@@ -141,13 +142,13 @@ struct integer_row {
     const char* why;
 };
 
-// Checked through the outcome first, so that a wrong error fails the row, not the process.
-void expect_integers(std::span<const integer_row> rows, real_integer_outcome (*outcome_of)(Real6),
+// Checked through the result first, so that a wrong error fails the row, not the process.
+void expect_integers(std::span<const integer_row> rows, real_integer_result (*result_of)(Real6),
                      std::int32_t (*checked)(Real6, call_site)) {
     for (const integer_row& r : rows) {
-        const real_integer_outcome outcome = outcome_of(r.x);
-        EXPECT_EQ(outcome.error, 0) << r.why;
-        if (outcome.error == 0) {
+        const real_integer_result result = result_of(r.x);
+        EXPECT_EQ(result.error, error_code::none) << r.why;
+        if (result.error == error_code::none) {
             EXPECT_EQ(checked(r.x, call_site::current()), r.expected) << r.why;
         }
     }
@@ -167,7 +168,7 @@ TEST(RealRound, GoesHalvesAwayFromZero) {
         {bytes("7F 00 00 00 00 00"), 0, "0.25: no half bit"},
         {zero, 0, "zero"},
     };
-    expect_integers(rows, real_round_outcome, real_round);
+    expect_integers(rows, real_round_core, real_round);
 }
 
 TEST(RealTrunc, DropsTheFraction) {
@@ -178,17 +179,17 @@ TEST(RealTrunc, DropsTheFraction) {
         {nearest_ratio(-42949672970, 20), -2147483647 - 1, "-2147483648.5"},
         {nearest_ratio(1, 2), 0, "0.5"},
     };
-    expect_integers(rows, real_trunc_outcome, real_trunc);
+    expect_integers(rows, real_trunc_core, real_trunc);
 }
 
 TEST(RealTruncRound, FailOutside32Bits) {
-    EXPECT_EQ(real_round_outcome(nearest_ratio(4294967295, 2)).error, 207) << "2147483647.5";
-    EXPECT_EQ(real_round_outcome(nearest_ratio(-4294967297, 2)).error, 207) << "-2147483648.5";
-    EXPECT_EQ(real_round_outcome(nearest_ratio(10000000000, 1)).error, 207) << "10^10";
-    EXPECT_EQ(real_trunc_outcome(nearest_ratio(4294967296, 1)).error, 207) << "2^32";
-    EXPECT_EQ(real_trunc_outcome(nearest_ratio(4294967295, 1)).error, 207) << "2^32 − 1 fits 32 bits, not 31";
-    EXPECT_EQ(real_trunc_outcome(nearest_ratio(2147483648, 1)).error, 207) << "2147483648";
-    EXPECT_EQ(real_round_outcome(nearest_ratio(8589934591, 2)).error, 207) << "2^32 − 0.5 rounds to 2^32";
+    EXPECT_EQ(real_round_core(nearest_ratio(4294967295, 2)).error, error_code::invalid_operation) << "2147483647.5";
+    EXPECT_EQ(real_round_core(nearest_ratio(-4294967297, 2)).error, error_code::invalid_operation) << "-2147483648.5";
+    EXPECT_EQ(real_round_core(nearest_ratio(10000000000, 1)).error, error_code::invalid_operation) << "10^10";
+    EXPECT_EQ(real_trunc_core(nearest_ratio(4294967296, 1)).error, error_code::invalid_operation) << "2^32";
+    EXPECT_EQ(real_trunc_core(nearest_ratio(4294967295, 1)).error, error_code::invalid_operation) << "2^32 − 1 fits 32 bits, not 31";
+    EXPECT_EQ(real_trunc_core(nearest_ratio(2147483648, 1)).error, error_code::invalid_operation) << "2147483648";
+    EXPECT_EQ(real_round_core(nearest_ratio(8589934591, 2)).error, error_code::invalid_operation) << "2^32 − 0.5 rounds to 2^32";
 }
 
 TEST(RealIntFrac, SplitAtTheBinaryPoint) {

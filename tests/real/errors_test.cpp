@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/checked.h"
 #include "console/real_functions.h"
 #include "exact.h"
 #include "values.h"

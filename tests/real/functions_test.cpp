@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "console/checked.h"
 #include "console/real_functions.h"
 #include "exact.h"
 #include "operands.h"
@@ -25,7 +26,7 @@ TEST(RealSqrt, GivesTheListedRoots) {
     EXPECT_EQ(real_sqrt(real_from_integer(25)), real_from_integer(5));
     EXPECT_EQ(real_sqrt(real_from_integer(2)), bytes("81 FA 33 F3 04 35"));
     EXPECT_EQ(real_sqrt(real_from_integer(3)), bytes("81 C3 42 D7 B3 5D")) << "one unit above the nearest";
-    EXPECT_EQ(real_sqrt_outcome(real_from_integer(-1)).error, 207);
+    EXPECT_EQ(real_sqrt_core(real_from_integer(-1)).error, error_code::invalid_operation);
 }
 
 TEST(RealSqrt, EndsForEveryExponent) {

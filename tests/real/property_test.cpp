@@ -30,8 +30,9 @@ exact minus(exact v) {
     return v;
 }
 
-void expect_result(real_flagged actual, rounded expected, Real6 x, Real6 y) {
-    ASSERT_EQ(actual.overflow, expected.overflow) << testing::PrintToString(x) << ", " << testing::PrintToString(y);
+void expect_result(real_result actual, rounded expected, Real6 x, Real6 y) {
+    const error_code expected_error = expected.overflow ? error_code::real_overflow : error_code::none;
+    ASSERT_EQ(actual.error, expected_error) << testing::PrintToString(x) << ", " << testing::PrintToString(y);
     if (!expected.overflow) {
         ASSERT_EQ(actual.value, expected.value) << testing::PrintToString(x) << ", " << testing::PrintToString(y);
     }
@@ -58,14 +59,14 @@ TEST(RealProperty, QuotientIsTheExactQuotientRoundedHalvesAway) {
 
 // Exact when the signs agree or the exponent bytes lie at most 8 apart; otherwise the bits
 // that the smaller operand drops can leave the result one unit above the nearest value.
-void check_sum(real_flagged actual, Real6 x, Real6 y, exact sum, bool signs_agree) {
+void check_sum(real_result actual, Real6 x, Real6 y, exact sum, bool signs_agree) {
     const rounded expected = nearest(sum, underflow_check::before_rounding);
     const int d = std::abs(x.bytes[0] - y.bytes[0]);
     if (x.bytes[0] == 0 || y.bytes[0] == 0 || signs_agree || d <= 8) {
         expect_result(actual, expected, x, y);
         return;
     }
-    ASSERT_FALSE(actual.overflow);
+    ASSERT_EQ(actual.error, error_code::none);
     ASSERT_TRUE(actual.value == expected.value || actual.value == real_test::next_away_from_zero(expected.value))
         << testing::PrintToString(x) << ", " << testing::PrintToString(y) << " gave "
         << testing::PrintToString(actual.value);
@@ -127,8 +128,8 @@ TEST(RealProperty, TruncAndRoundAgreeWithExactValues) {
         const Real6 x = i % 16 == 0 ? source.any() : source.with_exponent(source.uniform(120, 165));
         for (bool round : {false, true}) {
             const auto expected = real_test::exact_integer(x, round);
-            const real_integer_outcome actual = round ? real_round_outcome(x) : real_trunc_outcome(x);
-            ASSERT_EQ(actual.error, expected ? 0 : 207) << testing::PrintToString(x) << (round ? " round" : " trunc");
+            const real_integer_result actual = round ? real_round_core(x) : real_trunc_core(x);
+            ASSERT_EQ(actual.error, expected ? error_code::none : error_code::invalid_operation) << testing::PrintToString(x) << (round ? " round" : " trunc");
             if (expected) {
                 ASSERT_EQ(actual.value, *expected) << testing::PrintToString(x) << (round ? " round" : " trunc");
             }

@@ -15,9 +15,11 @@ inline void PrintTo(const Real6& x, std::ostream* out) {
     *out << text;
 }
 
-inline void PrintTo(const real_flagged& r, std::ostream* out) {
+inline void PrintTo(error_code code, std::ostream* out) { *out << "error " << error_number(code); }
+
+inline void PrintTo(const real_result& r, std::ostream* out) {
     PrintTo(r.value, out);
-    if (r.overflow) *out << " (overflow)";
+    if (r.error != error_code::none) *out << " (error " << error_number(r.error) << ")";
 }
 
 }  // namespace console

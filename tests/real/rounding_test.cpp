@@ -1,8 +1,8 @@
-// Rounding step R, the one rounding of every sum, product and quotient, on its own.
+// The one rounding of every sum, product and quotient, with its range check, on its own.
 #include <gtest/gtest.h>
 
 #include "exact.h"
-#include "real/real_pack.h"
+#include "real/real_word.h"
 #include "real_print.h"
 
 namespace {
@@ -13,12 +13,12 @@ using real_test::bytes;
 constexpr std::uint64_t two_47 = std::uint64_t{1} << 47;
 constexpr std::uint64_t two_48 = std::uint64_t{1} << 48;
 
-TEST(RoundingStepR, DecidesOnTheFirstGuardBitOnly) {
+TEST(RoundAndPack, DecidesOnTheFirstGuardBitOnly) {
     struct row {
         bool negative;
         int exponent;
         std::uint64_t working;
-        const char* expected;  // "overflow" when the flag is set
+        const char* expected;  // "overflow" for that error
         const char* why;
     };
     const row rows[] = {
@@ -38,11 +38,11 @@ TEST(RoundingStepR, DecidesOnTheFirstGuardBitOnly) {
         {true, -5, two_47, "00 00 00 00 00 00", "below the range: zero, never negative"},
     };
     for (const row& r : rows) {
-        const auto result = round_and_pack(r.negative, r.exponent, r.working);
+        const auto result = round_and_pack(r.negative, {r.exponent, r.working});
         if (std::string_view(r.expected) == "overflow") {
-            EXPECT_TRUE(result.overflow) << r.why;
+            EXPECT_EQ(result.error, console::error_code::real_overflow) << r.why;
         } else {
-            EXPECT_FALSE(result.overflow) << r.why;
+            EXPECT_EQ(result.error, console::error_code::none) << r.why;
             EXPECT_EQ(console::real_internal::real_of_word(result.word), bytes(r.expected)) << r.why;
         }
     }

@@ -1,4 +1,5 @@
-// The shared steps of both directions: times_ten, the table of powers and scale_pow10.
+// The steps both directions of the decimal conversion share, private to the real leaf:
+// times ten, the table of powers and the scaling by a power of ten.
 #include <console/real6.h>
 #include <console/real_text.h>
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <random>
 
 #include "exact_reals.h"
+#include "real/real_pow10.h"
 
 namespace {
 
@@ -14,6 +16,13 @@ using namespace real_text_test;
 
 using real_test::largest;
 using real_test::smallest;
+
+// The steps on words, seen as results of Real6 values.
+real_result times_ten(Real6 x) { return real_internal::result_of(real_internal::times_ten_word(real_internal::word_of(x))); }
+
+real_result scale_pow10(Real6 x, int m) {
+    return real_internal::result_of(real_internal::scale_pow10_word(real_internal::word_of(x), m));
+}
 
 TEST(ExactReals, AgreeWithIntegerConversion) {
     for (std::int32_t n : {1, -1, 10, 32767, -32768, 2147483647, -2147483647 - 1}) {
@@ -24,24 +33,24 @@ TEST(ExactReals, AgreeWithIntegerConversion) {
 TEST(TimesTen, Table) {
     const struct {
         Real6 x;
-        real_flagged expected;
+        real_result expected;
         const char* why;
     } cases[] = {
-        {Real6{}, {Real6{}, false}, "zero stays zero"},
-        {integer(1), {integer(10), false}, "1.25 × 8"},
-        {integer(7), {integer(70), false}, "1.75 × 1.25 carries out of 48 bits: exponent raised by 4"},
-        {ratio(1, 10), {integer(1), false}, "the nearest 0.1, times ten, rounds to exactly 1"},
-        {Real6{{0x81, 0x02, 0, 0, 0, 0}}, {Real6{{0x84, 0x03, 0, 0, 0, 0x20}}, false},
+        {Real6{}, {Real6{}, error_code::none}, "zero stays zero"},
+        {integer(1), {integer(10), error_code::none}, "1.25 × 8"},
+        {integer(7), {integer(70), error_code::none}, "1.75 × 1.25 carries out of 48 bits: exponent raised by 4"},
+        {ratio(1, 10), {integer(1), error_code::none}, "the nearest 0.1, times ten, rounds to exactly 1"},
+        {Real6{{0x81, 0x02, 0, 0, 0, 0}}, {Real6{{0x84, 0x03, 0, 0, 0, 0x20}}, error_code::none},
          "1 + 2^-38: an exact half in the guard bits rounds up"},
-        {Real6{{0xFC, 0xCC, 0xCC, 0xCC, 0xCC, 0x4C}}, {largest, false},
+        {Real6{{0xFC, 0xCC, 0xCC, 0xCC, 0xCC, 0x4C}}, {largest, error_code::none},
          "the largest value whose tenfold is in range: exactly the largest Real6"},
-        {Real6{{0xFC, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}}, {Real6{}, true}, "one unit more: overflow"},
-        {Real6{{0xFD, 0, 0, 0, 0, 0}}, {Real6{}, true}, "exponent byte 253 + 3 is beyond 255"},
+        {Real6{{0xFC, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}}, {Real6{}, error_code::real_overflow}, "one unit more: overflow"},
+        {Real6{{0xFD, 0, 0, 0, 0, 0}}, {Real6{}, error_code::real_overflow}, "exponent byte 253 + 3 is beyond 255"},
     };
     for (const auto& c : cases) {
-        real_flagged r = times_ten(c.x);
-        EXPECT_EQ(r.overflow, c.expected.overflow) << testing::PrintToString(c.x) << ": " << c.why;
-        if (!c.expected.overflow) {
+        real_result r = times_ten(c.x);
+        EXPECT_EQ(r.error, c.expected.error) << testing::PrintToString(c.x) << ": " << c.why;
+        if (c.expected.error == error_code::none) {
             EXPECT_EQ(r.value, c.expected.value) << c.why;
         }
     }
@@ -57,10 +66,10 @@ TEST(TimesTenProperty, SameAsTheCoreMultiplicationByTen) {
         Real6 x = random_real(random);
         x.bytes[5] &= 0x7F;
         if (x.bytes[0] == 0) x = Real6{};
-        real_flagged ours = times_ten(x);
-        real_flagged product = real_mul_core(x, ten);
-        ASSERT_EQ(ours.overflow, product.overflow) << testing::PrintToString(x);
-        if (!ours.overflow) {
+        real_result ours = times_ten(x);
+        real_result product = real_mul_core(x, ten);
+        ASSERT_EQ(ours.error, product.error) << testing::PrintToString(x);
+        if (ours.error == error_code::none) {
             ASSERT_EQ(ours.value, product.value) << testing::PrintToString(x);
         }
     }
@@ -68,7 +77,8 @@ TEST(TimesTenProperty, SameAsTheCoreMultiplicationByTen) {
 
 TEST(Pow10Table, EachEntryIsTheNearestToItsPower) {
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(pow10_table[i], nearest_real(power_of_ten(4 * i))) << "10^" << 4 * i;
+        EXPECT_EQ(real_internal::real_of_word(real_internal::pow10_words[i]), nearest_real(power_of_ten(4 * i)))
+            << "10^" << 4 * i;
     }
 }
 
@@ -76,24 +86,24 @@ TEST(ScalePow10, Table) {
     const struct {
         Real6 x;
         std::int16_t m;
-        real_flagged expected;
+        real_result expected;
         const char* why;
     } cases[] = {
-        {integer(1), 16, {nearest_real(power_of_ten(16)), false}, "an exact entry"},
-        {integer(1), 17, {nearest_real(power_of_ten(17)), false}, "5^17 still has 40 bits: exact"},
-        {integer(-3), 2, {integer(-300), false}, "the sign stays"},
-        {integer(10000000000), -10, {integer(1), false}, "division by an exact power"},
-        {ratio(7, 3), 0, {ratio(7, 3), false}, "10^0 changes nothing"},
-        {Real6{}, 38, {Real6{}, false}, ""},
-        {integer(1), 39, {Real6{}, true}, "beyond the reach of the table"},
-        {integer(1), -39, {Real6{}, true}, ""},
-        {largest, 1, {Real6{}, true}, "overflow in the multiplication"},
-        {smallest, -1, {Real6{}, false}, "underflow gives zero, no failure"},
+        {integer(1), 16, {nearest_real(power_of_ten(16)), error_code::none}, "an exact entry"},
+        {integer(1), 17, {nearest_real(power_of_ten(17)), error_code::none}, "5^17 still has 40 bits: exact"},
+        {integer(-3), 2, {integer(-300), error_code::none}, "the sign stays"},
+        {integer(10000000000), -10, {integer(1), error_code::none}, "division by an exact power"},
+        {ratio(7, 3), 0, {ratio(7, 3), error_code::none}, "10^0 changes nothing"},
+        {Real6{}, 38, {Real6{}, error_code::none}, ""},
+        {integer(1), 39, {Real6{}, error_code::real_overflow}, "beyond the reach of the table"},
+        {integer(1), -39, {Real6{}, error_code::real_overflow}, ""},
+        {largest, 1, {Real6{}, error_code::real_overflow}, "overflow in the multiplication"},
+        {smallest, -1, {Real6{}, error_code::none}, "underflow gives zero, no failure"},
     };
     for (const auto& c : cases) {
-        real_flagged r = scale_pow10(c.x, c.m);
-        EXPECT_EQ(r.overflow, c.expected.overflow) << testing::PrintToString(c.x) << " m " << c.m << ": " << c.why;
-        if (!c.expected.overflow) {
+        real_result r = scale_pow10(c.x, c.m);
+        EXPECT_EQ(r.error, c.expected.error) << testing::PrintToString(c.x) << " m " << c.m << ": " << c.why;
+        if (c.expected.error == error_code::none) {
             EXPECT_EQ(r.value, c.expected.value) << c.why;
         }
     }

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "real/real_digits.h"
 #include "exact_reals.h"
 #include "fake_stream.h"
 
@@ -107,7 +108,7 @@ TEST(WriteReal, FieldArithmeticWrapsInSixteenBits) {
     EXPECT_EQ(written(root2, -32760, -1), " 1.4E+00") << "-32760 − 8 is -32768, no wrap";
 }
 
-TEST(RealToText, DigitSpecificationBeyondTheWriteRules) {
+TEST(RealToText, PrecisionsNoFieldAsksFor) {
     EXPECT_EQ(text_of(nearest_sqrt(2), -1), " 1E+00") << "one significant digit has no point";
     EXPECT_EQ(text_of(nearest_sqrt(2), -20), " 1.4142135624E+00") << "clamped to -11";
     EXPECT_EQ(text_of(nearest_sqrt(2), 20), "1.41421356240") << "clamped to 11";
@@ -133,13 +134,13 @@ TEST(RealToDigits, EveryExponentByteScalesIntoOneToTen) {
         for (std::uint8_t top : {std::uint8_t{0x00}, std::uint8_t{0x7F}}) {
             std::uint8_t rest = top == 0 ? 0 : 0xFF;
             Real6 x{{static_cast<std::uint8_t>(e), rest, rest, rest, rest, top}};
-            real_digits d = real_to_digits(x);
+            real_internal::real_digits d = real_internal::real_to_digits(x);
             EXPECT_NE(d.digits[0], '0') << testing::PrintToString(x);
-            for (int i = 0; i < real_digit_count; ++i) {
+            for (int i = 0; i < real_internal::real_digit_count; ++i) {
                 EXPECT_GE(d.digits[i], '0') << testing::PrintToString(x);
                 EXPECT_LE(d.digits[i], '9') << testing::PrintToString(x);
             }
-            EXPECT_EQ(d.digits[real_digit_count], 0);
+            EXPECT_EQ(d.digits[real_internal::real_digit_count], 0);
             EXPECT_GE(d.exponent, -39);
             EXPECT_LE(d.exponent, 38);
         }
@@ -147,7 +148,7 @@ TEST(RealToDigits, EveryExponentByteScalesIntoOneToTen) {
 }
 
 TEST(RealToDigits, ZeroIsTwelveZeros) {
-    real_digits d = real_to_digits(Real6{});
+    real_internal::real_digits d = real_internal::real_to_digits(Real6{});
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.digits)), "000000000000");
     EXPECT_EQ(d.exponent, 0);
 }

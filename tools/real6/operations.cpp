@@ -12,23 +12,23 @@ namespace {
 
 using console::Real6;
 
-void put_outcome(console::real_outcome outcome, answer& out) {
-    if (outcome.error != 0) {
-        out.put_error(outcome.error);
+void put_outcome(console::real_result outcome, answer& out) {
+    if (outcome.error != console::error_code::none) {
+        out.put_error(console::error_number(outcome.error));
     } else {
         out.put_real(outcome.value);
     }
 }
 
-void put_outcome(console::real_integer_outcome outcome, answer& out) {
-    if (outcome.error != 0) {
-        out.put_error(outcome.error);
+void put_outcome(console::real_integer_result outcome, answer& out) {
+    if (outcome.error != console::error_code::none) {
+        out.put_error(console::error_number(outcome.error));
     } else {
         out.put_integer(outcome.value);
     }
 }
 
-// The operations answer as the checked forms would: through the outcomes those are built on.
+// The operations answer as the checked forms would: through the results those are built on.
 template <auto operation>
 void binary(std::span<const std::string_view> operands, answer& out) {
     Real6 x, y;
@@ -48,7 +48,7 @@ void unary_total(std::span<const std::string_view> operands, answer& out) {
     if (read_real(operands[0], x, out)) out.put_real(operation(x));
 }
 
-console::real_outcome square(Real6 x) { return console::real_mul_outcome(x, x); }
+console::real_result square(Real6 x) { return console::real_mul_core(x, x); }
 
 void compare(std::span<const std::string_view> operands, answer& out) {
     Real6 x, y;
@@ -63,19 +63,19 @@ void from_int(std::span<const std::string_view> operands, answer& out) {
 }
 
 constexpr operation table[] = {
-    {"add", 2, binary<console::real_add_outcome>},
-    {"sub", 2, binary<console::real_sub_outcome>},
-    {"mul", 2, binary<console::real_mul_outcome>},
-    {"div", 2, binary<console::real_div_outcome>},
+    {"add", 2, binary<console::real_add_core>},
+    {"sub", 2, binary<console::real_sub_core>},
+    {"mul", 2, binary<console::real_mul_core>},
+    {"div", 2, binary<console::real_div_core>},
     {"sqr", 1, unary<square>},
     {"int", 1, unary_total<console::real_int>},
     {"frac", 1, unary_total<console::real_frac>},
-    {"sqrt", 1, unary<console::real_sqrt_outcome>},
+    {"sqrt", 1, unary<console::real_sqrt_core>},
     {"sin", 1, unary_total<console::real_sin>},
     {"cos", 1, unary_total<console::real_cos>},
     {"cmp", 2, compare},
-    {"trunc", 1, unary<console::real_trunc_outcome>},
-    {"round", 1, unary<console::real_round_outcome>},
+    {"trunc", 1, unary<console::real_trunc_core>},
+    {"round", 1, unary<console::real_round_core>},
     {"from_int", 1, from_int},
     {"to_text", 3, to_text},
     {"from_text", 1, from_text},

@@ -5,17 +5,13 @@
 #pragma once
 
 #include "console/export.h"
-
-#include "console/call_site.h"
-
 #include "console/real6.h"
 
 namespace console {
 
-// Run-time error 207 for a negative argument, at the caller's line; the root of zero is
-// zero. real_sqrt_outcome gives that error as data.
-CONSOLE_API Real6 real_sqrt(Real6 x, call_site where = call_site::current());
-CONSOLE_API real_outcome real_sqrt_outcome(Real6 x);
+// error_code::invalid_operation for a negative argument; the root of zero is zero.
+// checked.h has real_sqrt, which ends the program instead.
+CONSOLE_API real_result real_sqrt_core(Real6 x);
 // Radians; never fail. Whole turns are taken off as the fraction of x / 2π, so the
 // result loses accuracy as |x| grows; from about 3.5E+12 on (2^39 turns), where x / 2π
 // has no fraction left, both give 0.

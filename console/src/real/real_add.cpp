@@ -1,11 +1,10 @@
-// The core forms of addition and subtraction.
-#include "real/real_core.h"
+// The exported addition and subtraction; the algorithm is in real_add.h, shared with the
+// functions and the text conversions.
+#include "real/real_add.h"
 
 namespace console {
 
-using namespace real_internal;
-
-real_flagged real_add_core(Real6 x, Real6 y) { return flagged_real(add_words(word_of(x), word_of(y))); }
-real_flagged real_sub_core(Real6 x, Real6 y) { return flagged_real(sub_words(word_of(x), word_of(y))); }
+CONSOLE_REAL_BINARY_FORM(real_add_core, add_words)
+CONSOLE_REAL_BINARY_FORM(real_sub_core, sub_words)
 
 }  // namespace console

@@ -1,10 +1,8 @@
-// real_compare.
-#include "real/real_core.h"
+// The exported comparison; the order is in real_compare.h.
+#include "real/real_compare.h"
 
 namespace console {
 
-using namespace real_internal;
-
-real_order real_compare(Real6 x, Real6 y) { return compare_words(word_of(x), word_of(y)); }
+real_order real_compare(Real6 x, Real6 y) { return real_internal::compare_words(real_internal::word_of(x), real_internal::word_of(y)); }
 
 }  // namespace console

@@ -1,5 +1,5 @@
-// The integer and fraction parts; neither can fail.
-#include "real/real_core.h"
+// The exported integer and fraction parts; neither can fail.
+#include "real/real_int.h"
 
 namespace console {
 

@@ -1,10 +1,8 @@
-// The core form of multiplication.
-#include "real/real_core.h"
+// The exported multiplication; the algorithm is in real_mul.h.
+#include "real/real_mul.h"
 
 namespace console {
 
-using namespace real_internal;
-
-real_flagged real_mul_core(Real6 x, Real6 y) { return flagged_real(mul_words(word_of(x), word_of(y))); }
+CONSOLE_REAL_BINARY_FORM(real_mul_core, mul_words)
 
 }  // namespace console

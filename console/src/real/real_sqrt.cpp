@@ -1,16 +1,16 @@
-// real_sqrt: Newton's iteration g = (x/g + g)/2 in core operations, from a first estimate
-// that halves the exponent and keeps the significand.
+// real_sqrt_core: Newton's iteration g = (x/g + g)/2 in core operations, from a first
+// estimate that halves the exponent and keeps the significand.
 #include "console/real_functions.h"
-#include "real/real_checked.h"
-#include "real/real_core.h"
+#include "real/real_add.h"
+#include "real/real_div.h"
 
 namespace console {
 
-real_outcome real_sqrt_outcome(Real6 x_real) {
+real_result real_sqrt_core(Real6 x_real) {
     using namespace real_internal;
     const real_word x = word_of(x_real);
-    if (is_zero(x)) return {x_real, 0};
-    if (is_negative(x)) return {zero, real_error_invalid};
+    if (is_zero(x)) return {x_real, error_code::none};
+    if (is_negative(x)) return {Real6{}, error_code::invalid_operation};
 
     // The floor of the signed half, for odd negative powers too (C++20 shifts arithmetically).
     const int estimate_exponent = 128 + ((exponent_of(x) - 128) >> 1);
@@ -23,7 +23,7 @@ real_outcome real_sqrt_outcome(Real6 x_real) {
     working_value g{estimate_exponent, xv.working};
     // The first quotient needs no divide: g has x's significand, so the division gives the
     // power of two 2^(e(x) − e(g)) exactly, an exponent byte from 66 to 193.
-    working_value q{exponent_of(x) - estimate_exponent + 129, implied_one << 8};
+    working_value q{exponent_of(x) - estimate_exponent + 129, implied_one << guard_bits};
     for (;;) {
         // s = q + g as add_words forms it (g first where its exponent is larger), then
         // halved on its exponent, which is exact.
@@ -33,13 +33,9 @@ real_outcome real_sqrt_outcome(Real6 x_real) {
         --s.exponent;
         const real_word step = sub_words(word_of_working(s), word_of_working(g)).word;
         g = s;
-        if (exponent_of(step) < threshold) return {real_of_word(word_of_working(g)), 0};
+        if (exponent_of(step) < threshold) return {real_of_word(word_of_working(g)), error_code::none};
         q = rounded(quotient_of(xv, g));
     }
-}
-
-Real6 real_sqrt(Real6 x, call_site where) {
-    return real_internal::value_or_run_error(real_sqrt_outcome(x), where);
 }
 
 }  // namespace console

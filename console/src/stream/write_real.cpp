@@ -8,7 +8,7 @@ namespace console {
 void write_real(text_stream& stream, Real6 value, std::int16_t width, std::int16_t decimals) {
     std::int16_t precision = decimals;
     if (decimals < 0) {
-        // In 16 bits like the fill, as every field rule of the layer: below 8 the width
+        // In 16 bits like the fill, as in every item write: below 8 the width
         // gives two significant digits, except where 6 − width wraps (-32768 to -32762).
         precision = sub16(6, width);
         if (precision > -2) precision = -2;

@@ -3,15 +3,15 @@
 #include <bit>
 
 #include "console/integer_text.h"
-#include "real_text/decimal_steps.h"
+#include "console/real_text.h"
+#include "real/real_add.h"
+#include "real/real_pow10.h"
 
 namespace console {
 
 namespace {
 
 using namespace real_internal;
-using real_text_internal::scale_pow10_word;
-using real_text_internal::times_ten_word;
 
 constexpr bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
@@ -19,7 +19,7 @@ constexpr bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 constexpr real_word small_integer_word(std::uint64_t n) {
     if (n == 0) return 0;
     const int bits = static_cast<int>(std::bit_width(n));
-    return pack_word(false, 128 + bits, n << (40 - bits));
+    return word_of_working({128 + bits, n << (48 - bits)});
 }
 
 // v = v × 10 + digit for each digit in turn. While the digits so far form an integer
@@ -47,9 +47,9 @@ struct digit_accumulator {
             rounded = small_integer_word(exact);
             rounding = true;
         }
-        const flagged_word tenfold = times_ten_word(rounded);
-        const flagged_word sum = add_words(tenfold.word, small_integer_word(digit));
-        overflow = tenfold.overflow || sum.overflow;
+        const word_result tenfold = times_ten_word(rounded);
+        const word_result sum = add_words(tenfold.word, small_integer_word(digit));
+        overflow = tenfold.error != error_code::none || sum.error != error_code::none;
         rounded = sum.word;
     }
 
@@ -59,7 +59,7 @@ struct digit_accumulator {
 }  // namespace
 
 text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count) {
-    const text_conversion failure{zero, true, 0};
+    const text_conversion failure{Real6{}, true, 0};
     std::uint8_t i = 0;
     auto digits_from = [&](digit_accumulator& v) {
         int digits = 0;
@@ -101,13 +101,13 @@ text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count)
     // m = x − f: a power below -36 takes two scalings, the first by 10^-36, so a token
     // reaches down to -74.
     int m = exponent - fraction_digits;
-    flagged_word scaled{v.result(), false};
+    word_result scaled{v.result(), error_code::none};
     if (m < -36) {
         scaled = scale_pow10_word(scaled.word, -36);
         m += 36;
     }
-    if (!scaled.overflow) scaled = scale_pow10_word(scaled.word, m);
-    if (scaled.overflow) return failure;
+    if (scaled.error == error_code::none) scaled = scale_pow10_word(scaled.word, m);
+    if (scaled.error != error_code::none) return failure;
     const bool sign = negative && !is_zero(scaled.word);  // a zero stays positive
     return {real_of_word(with_sign(scaled.word, sign)), false, static_cast<std::uint8_t>(count - i)};
 }

@@ -2,10 +2,14 @@
 // significant digits) or the fixed form (precision ≥ 0: that many decimals), rounded
 // half up on its 12-digit string.
 #include "console/real_text.h"
+#include "real/real_digits.h"
 
 namespace console {
 
 namespace {
+
+using real_internal::real_digit_count;
+using real_internal::real_digits;
 
 // The digit string with its terminator position: positions at or behind `length`, and
 // positions before the first (the zeros behind the point of a small fixed value), read
@@ -82,7 +86,7 @@ std::uint8_t real_to_text(Real6 value, std::int16_t precision, std::uint8_t (&te
     // The sign is the value's own, not that of the rounded digits: -0.004 to two
     // decimals is -0.00.
     bool negative = (value.bytes[5] & 0x80) != 0;
-    digit_string digits{real_to_digits(value), real_digit_count};
+    digit_string digits{real_internal::real_to_digits(value), real_digit_count};
     int keep = s < 0 ? -s : s + digits.d.exponent + 1;
     if (keep < 0) {
         digits.length = 0;  // nothing reaches the last decimal place; no rounding

@@ -1,0 +1,80 @@
+// Scaling by powers of ten, shared by both directions of the decimal conversion: the
+// table of powers, times ten, and x × 10^m. Inline on words, so that a conversion pays
+// no call per digit or per power.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "real/real_div.h"
+#include "real/real_mul.h"
+#include "real/real_word.h"
+
+namespace console::real_internal {
+
+// The word of the Real6 nearest to a positive integer below 2^128. No power 10^(4i)
+// lies halfway between two Real6 values: 10^(4i) = 5^(4i) × 2^(4i), and no 5^(4i) has
+// exactly 41 bits (5^16 has 38, 5^20 has 47), so the bits below the rounding bit are
+// never all zero when it is set.
+constexpr real_word nearest_word(uint128 n) {
+    const auto high = static_cast<std::uint64_t>(n >> 64);
+    int bits = high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(n));
+    std::uint64_t kept;
+    if (bits <= 40) {
+        kept = static_cast<std::uint64_t>(n << (40 - bits));
+    } else {
+        const int dropped = bits - 40;
+        kept = static_cast<std::uint64_t>(n >> dropped);
+        kept += static_cast<std::uint64_t>(n >> (dropped - 1)) & 1;
+        if (kept == std::uint64_t{1} << 40) {
+            kept >>= 1;
+            ++bits;
+        }
+    }
+    return word_of_working({128 + bits, kept << guard_bits});
+}
+
+constexpr uint128 exact_power_of_ten(int n) {
+    uint128 p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+// 10^(4i) for i = 0 to 9, each rounded once from the exact power at compile time: exact
+// up to 10^16. 10^36 < 2^120, so every exact power fits a 128-bit integer.
+inline constexpr real_word pow10_words[10] = {
+    nearest_word(exact_power_of_ten(0)),  nearest_word(exact_power_of_ten(4)),
+    nearest_word(exact_power_of_ten(8)),  nearest_word(exact_power_of_ten(12)),
+    nearest_word(exact_power_of_ten(16)), nearest_word(exact_power_of_ten(20)),
+    nearest_word(exact_power_of_ten(24)), nearest_word(exact_power_of_ten(28)),
+    nearest_word(exact_power_of_ten(32)), nearest_word(exact_power_of_ten(36)),
+};
+
+// x × 10 for x ≥ 0 as x × 1.25 × 8, on the working significand. The guard bits are zero,
+// so the quarter is exact, and so is the halving after a carry (the sum's low six bits
+// are zero). The rounding then rounds half up, as the result is positive, and fails
+// beyond exponent byte 255. Zero stays zero.
+constexpr word_result times_ten_word(real_word x) {
+    if (is_zero(x)) return {0, error_code::none};
+    std::uint64_t working = working_of(x);
+    working += working >> 2;
+    const unsigned carry = static_cast<unsigned>(working >> 48);
+    working >>= carry;
+    return round_and_pack(false, {exponent_of(x) + static_cast<int>(carry) + 3, working});
+}
+
+// x × 10^m, -38 ≤ m ≤ 38: one table entry, at most three times_ten steps and one core
+// multiplication or division; real_overflow for m outside that range. A result below the
+// smallest Real6 is zero.
+inline word_result scale_pow10_word(real_word x, int m) {
+    if (m < -38 || m > 38) return {0, error_code::real_overflow};
+    // A product with the entry 10^0 = 1 is x itself, bit for bit (a zero as six zero bytes).
+    if (m == 0) return {is_zero(x) ? 0 : x, error_code::none};
+    const int magnitude = m < 0 ? -m : m;
+    real_word power = pow10_words[magnitude / 4];
+    // At most 10^36 × 10 × 10, well inside the range: no overflow here.
+    for (int steps = magnitude % 4; steps > 0; --steps) power = times_ten_word(power).word;
+    return m > 0 ? mul_words(x, power) : div_words(x, power);
+}
+
+}  // namespace console::real_internal

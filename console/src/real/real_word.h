@@ -1,0 +1,156 @@
+// The bits of a Real6 inside the real leaf: the packed word, the one unpacked working
+// form every algorithm computes on, and the one rounding step with its range check that
+// every arithmetic result goes through on its way back to a word.
+//
+// A Real6 is handled as one 48-bit word in a register: bits 0 to 7 the exponent byte,
+// 8 to 46 the fraction, 47 the sign. The byte array is touched only on the way in and
+// out, since the compiler turns byte-wise work on it into memory round trips.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "console/errors.h"
+#include "console/real6.h"
+
+namespace console::real_internal {
+
+// Wide enough for the exact 80-bit product of two significands and the 81-bit dividend
+// of a quotient; __extension__ because ISO C++ has no 128-bit integer.
+__extension__ typedef unsigned __int128 uint128;
+
+using real_word = std::uint64_t;
+
+inline constexpr std::uint64_t implied_one = std::uint64_t{1} << 39;  // leading bit of the significand, not stored
+inline constexpr std::uint64_t fraction_mask = implied_one - 1;
+inline constexpr real_word sign_mask = real_word{1} << 47;
+inline constexpr real_word exponent_mask = 0xFF;
+inline constexpr int guard_bits = 8;
+
+// On a little-endian host the word is the bytes as they lie, so it passes in and out of
+// the register the Real6 travels in.
+inline constexpr bool bytes_are_word = std::endian::native == std::endian::little && sizeof(Real6) == sizeof(real_word);
+
+constexpr real_word word_of(Real6 x) {
+    if (bytes_are_word && !std::is_constant_evaluated()) {
+        real_word word = 0;
+        std::memcpy(&word, x.bytes, sizeof x.bytes);
+        return word;
+    }
+    const auto at = [&](int i, int shift) { return real_word{x.bytes[i]} << shift; };
+    return at(0, 0) | at(1, 8) | at(2, 16) | at(3, 24) | at(4, 32) | at(5, 40);
+}
+
+constexpr Real6 real_of_word(real_word word) {
+    if constexpr (bytes_are_word) {
+        return std::bit_cast<Real6>(word & 0xFFFF'FFFF'FFFF);
+    } else {
+        const auto at = [&](int shift) { return static_cast<std::uint8_t>(word >> shift); };
+        return {{at(0), at(8), at(16), at(24), at(32), at(40)}};
+    }
+}
+
+// The word of a constant given in storage order.
+constexpr real_word word_of_bytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3,
+                                  std::uint8_t b4, std::uint8_t b5) {
+    return word_of(Real6{{b0, b1, b2, b3, b4, b5}});
+}
+
+constexpr int exponent_of(real_word x) { return static_cast<int>(x & exponent_mask); }
+constexpr bool is_zero(real_word x) { return (x & exponent_mask) == 0; }
+constexpr bool is_negative(real_word x) { return (x & sign_mask) != 0; }
+constexpr real_word negated(real_word x) { return x ^ sign_mask; }
+constexpr real_word with_sign(real_word x, bool negative) { return (x & ~sign_mask) | (negative ? sign_mask : 0); }
+
+// The magnitude of a value taken apart: magnitude = working × 2^(exponent − 176). The
+// working significand has 48 bits, the leading 1 at bit 47 over 40 significand bits and
+// 8 guard bits. The exponent may stand outside 1..255 between steps; round_and_pack
+// judges the range. The sign travels beside it, as a bool.
+struct working_value {
+    int exponent;
+    std::uint64_t working;
+};
+
+// The working form of a non-zero word, taken from the word in place: the fraction already
+// stands at bits 8 to 46, the implied 1 goes to 47, the guard bits are zero.
+constexpr std::uint64_t working_of(real_word x) { return (x & fraction_mask << guard_bits) | implied_one << guard_bits; }
+constexpr working_value working_value_of(real_word x) { return {exponent_of(x), working_of(x)}; }
+
+// A rounded working value in range (guard bits zero, exponent 1 to 255) as a
+// non-negative word.
+constexpr real_word word_of_working(working_value v) {
+    return (v.working & fraction_mask << guard_bits) | static_cast<real_word>(v.exponent);
+}
+
+// A leaf result on words: the value is of no use unless error is none.
+struct word_result {
+    real_word word;
+    error_code error;
+};
+
+// Rounding to 40 bits: the first guard bit alone decides (halves away from zero, as the
+// sign is applied afterwards); the carry out of an all-ones significand renormalises to
+// 2^39 one exponent up. The guard bits of the result are zero.
+constexpr working_value rounded(working_value v) {
+    std::uint64_t working = v.working + (std::uint64_t{1} << (guard_bits - 1));
+    const unsigned carry = static_cast<unsigned>(working >> 48);
+    working >>= carry;
+    return {v.exponent + static_cast<int>(carry), working & ~std::uint64_t{0xFF}};
+}
+
+// The rounding, then the range check: results of exponent 0 or less are zero, those of
+// 256 or more overflow.
+constexpr word_result round_and_pack(bool negative, working_value v) {
+    const working_value r = rounded(v);
+    if (r.exponent <= 0) return {0, error_code::none};
+    if (r.exponent >= 256) return {0, error_code::real_overflow};
+    return {(negative ? sign_mask : 0) | word_of_working(r), error_code::none};
+}
+
+// The exported result record.
+constexpr real_result result_of(word_result r) { return {real_of_word(r.word), r.error}; }
+
+// A real_result as the two registers it travels back in on x86-64: the value's word and
+// the error.
+struct result_words {
+    real_word value;
+    std::uint64_t error;
+};
+
+inline constexpr real_word word_bits = 0xFFFF'FFFF'FFFF;
+
+constexpr result_words words_of(word_result r) { return {r.word & word_bits, static_cast<std::uint64_t>(r.error)}; }
+
+}  // namespace console::real_internal
+
+// Defines the exported two-operand form `name` (real_result name(Real6, Real6)) from its
+// form on words. GCC builds a returned real_result in memory and loads it back, since the
+// byte array of Real6 keeps the record out of registers: about a fifth of an addition.
+// There the exported name is an alias of a function that returns the same two registers
+// as plain words, which the x86-64 calling convention passes and returns exactly as it
+// does the Real6 operands and the real_result (a Real6 arrives in one register, its two
+// padding bytes undefined, so the words are cut to 48 bits first).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define CONSOLE_REAL_BINARY_FORM(name, words_form)                                                            \
+    extern "C" ::console::real_internal::result_words console_words_##name(                                  \
+        ::console::real_internal::real_word x, ::console::real_internal::real_word y) {                      \
+        using namespace ::console::real_internal;                                                             \
+        return words_of(words_form(x & word_bits, y & word_bits));                                            \
+    }                                                                                                         \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wattribute-alias\"")                   \
+    _Pragma("GCC diagnostic ignored \"-Wmissing-attributes\"")                                              \
+    ::console::real_result name(::console::Real6, ::console::Real6) __attribute__((alias("console_words_" #name))); \
+    _Pragma("GCC diagnostic pop")
+#else
+#define CONSOLE_REAL_BINARY_FORM(name, words_form)                                                            \
+    ::console::real_result name(::console::Real6 x, ::console::Real6 y) {                                     \
+        using namespace ::console::real_internal;                                                             \
+        return result_of(words_form(word_of(x), word_of(y)));                                                 \
+    }
+#endif
+
+namespace console::real_internal {
+
+}  // namespace console::real_internal
