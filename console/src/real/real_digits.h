@@ -19,7 +19,8 @@ struct real_digits {
     std::int16_t exponent;                       // -39 to 38
 };
 
-inline real_digits real_to_digits(Real6 value) {
+// Out of line: real_to_text measured faster calling it than with it inlined.
+[[gnu::noinline]] inline real_digits real_to_digits(Real6 value) {
     real_digits result{};
     const real_word word = word_of(value);
     if (is_zero(word)) {
