@@ -5,7 +5,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <utility>
 
 #include "real/real_word.h"
 
@@ -20,20 +19,11 @@ constexpr working_value like_sign_sum(working_value big, working_value small) {
     return {big.exponent + static_cast<int>(carry), working >> carry};
 }
 
-// x + y. A zero operand gives the other one unchanged, bytes and all; an operand more
-// than 40 binary places below the other leaves it unchanged.
-inline word_result add_words(real_word x, real_word y) {
-    if (is_zero(y)) return {x, error_code::none};
-    if (is_zero(x)) return {y, error_code::none};
-    // Taken apart no further than their working forms: each step fewer on the way. The
-    // branches here are cheaper than arithmetic choices even for varied operands, and in
-    // the chains of the functions they are all but always predicted.
-    real_word big = x, small = y;
-    if (exponent_of(y) > exponent_of(x)) std::swap(big, small);
-    const int d = exponent_of(big) - exponent_of(small);
+// big + small for non-zero operands whose exponent bytes lie d ≥ 0 apart, big's the
+// larger (or the first of equal ones).
+[[gnu::always_inline]] inline word_result add_ordered(real_word big, real_word small, int d) {
     if (d >= 41) return {big, error_code::none};
-
-    if (((x ^ y) & sign_mask) == 0) {
+    if (((big ^ small) & sign_mask) == 0) {
         return round_and_pack(is_negative(big), like_sign_sum(working_value_of(big), working_value_of(small)));
     }
     // Unlike signs: the smaller operand loses whatever it shifts out of the 48-bit field
@@ -48,6 +38,20 @@ inline word_result add_words(real_word x, real_word y) {
     const int exponent = exponent_of(big) - shift;
     if (exponent <= 0) return {0, error_code::none};
     return round_and_pack(is_negative(small_wins ? small : big), {exponent, working << shift});
+}
+
+// x + y. A zero operand gives the other one unchanged, bytes and all; an operand more
+// than 40 binary places below the other leaves it unchanged.
+inline word_result add_words(real_word x, real_word y) {
+    if (is_zero(y)) return {x, error_code::none};
+    if (is_zero(x)) return {y, error_code::none};
+    // Taken apart no further than their working forms: each step fewer on the way. The
+    // order of the operands is a branch with the steps written out on each side, so that
+    // no swap of registers stands before the arithmetic; in the chains of the functions
+    // it is all but always predicted.
+    const int d = exponent_of(x) - exponent_of(y);
+    if (d >= 0) return add_ordered(x, y, d);
+    return add_ordered(y, x, -d);
 }
 
 inline word_result sub_words(real_word x, real_word y) { return add_words(x, negated(y)); }
