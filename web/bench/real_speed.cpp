@@ -72,15 +72,15 @@ int main() {
         ys[i] = varied(true);
         text_lengths[i] = console::real_to_text(xs[i], static_cast<std::int16_t>(-11 + static_cast<int>(i % 12)), texts[i]);
     }
-    report("real_add", [](int i) { fold(console::real_add_outcome(xs[i], ys[i]).value); });
-    report("real_sub", [](int i) { fold(console::real_sub_outcome(xs[i], ys[i]).value); });
-    report("real_mul", [](int i) { fold(console::real_mul_outcome(xs[i], ys[i]).value); });
-    report("real_div", [](int i) { fold(console::real_div_outcome(xs[i], ys[i]).value); });
-    report("real_sqrt", [](int i) { fold(console::real_sqrt_outcome(ys[i]).value); });
+    report("real_add", [](int i) { fold(console::real_add_core(xs[i], ys[i]).value); });
+    report("real_sub", [](int i) { fold(console::real_sub_core(xs[i], ys[i]).value); });
+    report("real_mul", [](int i) { fold(console::real_mul_core(xs[i], ys[i]).value); });
+    report("real_div", [](int i) { fold(console::real_div_core(xs[i], ys[i]).value); });
+    report("real_sqrt", [](int i) { fold(console::real_sqrt_core(ys[i]).value); });
     report("real_sin", [](int i) { fold(console::real_sin(xs[i])); });
     report("real_cos", [](int i) { fold(console::real_cos(xs[i])); });
     report("real_from_integer", [](int) { fold(console::real_from_integer(static_cast<std::int32_t>(next()))); });
-    report("real_round", [](int i) { fold(static_cast<std::uint32_t>(console::real_round_outcome(xs[i]).value)); });
+    report("real_round", [](int i) { fold(static_cast<std::uint32_t>(console::real_round_core(xs[i]).value)); });
     report("real_to_text", [](int i) {
         std::uint8_t text[console::real_text_capacity];
         fold(console::real_to_text(xs[i], -10, text));
