@@ -1,0 +1,88 @@
+// typist.exe PROGRAM STEP...: starts PROGRAM in this console and types at it through the
+// console's input queue, as a keyboard would, for the keys a terminal cannot send to
+// Wine's console. A step is one of
+//   text:CHARACTERS   each character as a key press (UTF-8 in the argument)
+//   enter             the Enter key
+//   ctrl-z            Ctrl-Z, which a console delivers as the character 26
+//   break             Ctrl-Break
+//   wait              a pause of 300 ms, so that PROGRAM reads what came before
+// Ends with PROGRAM's exit code, or 250 when PROGRAM changed the console's code pages.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+HANDLE console_input;
+
+void press(wchar_t character, WORD key, DWORD control_keys) {
+    INPUT_RECORD records[2]{};
+    for (int i = 0; i < 2; ++i) {
+        records[i].EventType = KEY_EVENT;
+        KEY_EVENT_RECORD& k = records[i].Event.KeyEvent;
+        k.bKeyDown = i == 0;
+        k.wRepeatCount = 1;
+        k.wVirtualKeyCode = key;
+        k.uChar.UnicodeChar = character;
+        k.dwControlKeyState = control_keys;
+    }
+    DWORD written = 0;
+    WriteConsoleInputW(console_input, records, 2, &written);
+}
+
+void type_text(const char* utf8) {
+    wchar_t wide[512];
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 512);
+    for (int i = 0; i + 1 < n; ++i) press(wide[i], 0, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    console_input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    const UINT input_page = GetConsoleCP(), output_page = GetConsoleOutputCP();
+    std::string command = std::string("\"") + argv[1] + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION program{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &program))
+        return 3;
+    Sleep(500);
+    for (int i = 2; i < argc; ++i) {
+        const char* step = argv[i];
+        if (std::strncmp(step, "text:", 5) == 0) {
+            type_text(step + 5);
+        } else if (std::strcmp(step, "enter") == 0) {
+            press(L'\r', VK_RETURN, 0);
+        } else if (std::strcmp(step, "ctrl-z") == 0) {
+            press(26, 'Z', LEFT_CTRL_PRESSED);
+        } else if (std::strcmp(step, "break") == 0) {
+            // Wine's consoles generate no Ctrl-Break, so it is delivered as Windows
+            // delivers every console key: a thread started in the program at its
+            // control routine, given the event.
+            auto control_routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+                reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CtrlRoutine")));
+            if (control_routine == nullptr) return 6;
+            HANDLE thread = CreateRemoteThread(program.hProcess, nullptr, 0, control_routine,
+                                               reinterpret_cast<void*>(CTRL_BREAK_EVENT), 0, nullptr);
+            if (thread == nullptr) return 7;
+            CloseHandle(thread);
+        } else if (std::strcmp(step, "wait") == 0) {
+            Sleep(300);
+        } else {
+            return 4;
+        }
+    }
+    if (WaitForSingleObject(program.hProcess, 20000) != WAIT_OBJECT_0) {
+        TerminateProcess(program.hProcess, 1);
+        return 5;
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(program.hProcess, &code);
+    if (GetConsoleCP() != input_page || GetConsoleOutputCP() != output_page) return 250;
+    return static_cast<int>(code);
+}
