@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -46,11 +47,14 @@ std::string output_of(const std::string& command) {
 // window stays after the command has ended, so that its last screen can be read.
 class console_window {
 public:
-    // `command` is run by the shell in the window, `stdout_file` (if any) its output.
-    explicit console_window(const std::string& command, const std::string& stdout_file = {})
+    // `command` is run by the shell in the window, `stdout_file` (if any) its output, and
+    // the output of `input_command` (if any) its input.
+    explicit console_window(const std::string& command, const std::string& stdout_file = {},
+                            const std::string& input_command = {})
         : socket_("console-test-" + std::to_string(getpid()) + "-" + std::to_string(counter_++)) {
-        std::string run = command + (stdout_file.empty() ? "" : " > " + in_quotes(stdout_file)) + "; echo $? > " +
-                          in_quotes(exit_file_.path);
+        std::string run = "{ " + command + (stdout_file.empty() ? "" : " > " + in_quotes(stdout_file)) +
+                          "; echo $? > " + in_quotes(exit_file_.path) + "; }";
+        if (!input_command.empty()) run = input_command + " | " + run;
         std::remove(exit_file_.path.c_str());
         tmux("-f /dev/null new-session -d -x 200 -y 50 " + in_quotes(run) + " \\; set-option remain-on-exit on");
     }
@@ -101,8 +105,9 @@ public:
     // Waits until the program under Wine sleeps, every thread of it, at two looks 100 ms
     // apart: then it waits for input, and keys typed now are read, not typed ahead (Wine's
     // console may show keys that arrive while a read begins twice).
-    testing::AssertionResult waits_for_input() {
-        if (auto started = console_started(); !started) return started;
+    testing::AssertionResult waits_for_input(bool reads_the_console = true) {
+        if (reads_the_console)
+            if (auto started = console_started(); !started) return started;
         for (auto until = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < until;) {
             if (program_sleeps()) {
                 std::this_thread::sleep_for(100ms);
@@ -147,21 +152,37 @@ public:
     }
 
 private:
-    // The window's shell runs the command as its one child: Wine, as one process.
-    bool program_sleeps() {
+    // The processes started from the window's shell that run a Windows program.
+    std::vector<std::string> windows_programs() {
         std::string shell = tmux("display-message -p -t 0 '#{pane_pid}'");
         shell.erase(shell.find_last_not_of("\n") + 1);
-        std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
-        std::string program;
-        if (!(children >> program)) return false;
-        std::string tasks = output_of("cat /proc/" + program + "/task/*/stat 2>/dev/null");
-        std::istringstream lines(tasks);
-        int threads = 0;
-        for (std::string line; std::getline(lines, line); ++threads) {
-            std::size_t end_of_name = line.rfind(')');
-            if (end_of_name == std::string::npos || line.compare(end_of_name, 3, ") S") != 0) return false;
+        std::vector<std::string> found, pending{shell};
+        while (!pending.empty()) {
+            std::string pid = pending.back();
+            pending.pop_back();
+            std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+            for (std::string child; children >> child;) pending.push_back(child);
+            std::ifstream command_line("/proc/" + pid + "/cmdline");
+            std::string arguments((std::istreambuf_iterator<char>(command_line)), std::istreambuf_iterator<char>());
+            if (arguments.find(".exe") != std::string::npos) found.push_back(pid);
         }
-        return threads > 0;
+        return found;
+    }
+
+    // Every thread of the Windows program sleeps.
+    bool program_sleeps() {
+        std::vector<std::string> programs = windows_programs();
+        if (programs.empty()) return false;
+        for (const std::string& program : programs) {
+            std::istringstream lines(output_of("cat /proc/" + program + "/task/*/stat 2>/dev/null"));
+            int threads = 0;
+            for (std::string line; std::getline(lines, line); ++threads) {
+                std::size_t end_of_name = line.rfind(')');
+                if (end_of_name == std::string::npos || line.compare(end_of_name, 3, ") S") != 0) return false;
+            }
+            if (threads == 0) return false;
+        }
+        return true;
     }
 
     std::string tmux(const std::string& arguments) { return output_of("tmux -L " + socket_ + " " + arguments); }
@@ -300,6 +321,16 @@ TEST(console_break, ctrl_c_at_a_prompt_ends_with_255) {
     window.send("C-c");
     EXPECT_EQ(window.exit_code(), 255);
     EXPECT_EQ(window.screen().substr(0, addition_start.size() + 4), addition_start + "2\nb=");
+}
+
+// Ctrl-C also ends a read from a pipe that waits for its writer.
+TEST(console_break, ctrl_c_while_a_pipe_read_waits_ends_with_255) {
+    console_window window(under_wine(program("addition")), {}, "(trap '' INT; sleep 60)");
+    ASSERT_TRUE(window.shows(addition_start));
+    ASSERT_TRUE(window.waits_for_input(false));
+    window.send("C-c");
+    EXPECT_EQ(window.exit_code(), 255);
+    EXPECT_EQ(window.screen().substr(0, addition_start.size()), addition_start);
 }
 
 // Output to a file goes in 128-byte blocks, so at the first prompt the opening line and

@@ -95,19 +95,59 @@ bool is_console(HANDLE h) {
 
 bool is_pipe(HANDLE h) { return GetFileType(h) == FILE_TYPE_PIPE; }
 
-// Set by the interrupt key before the pending output goes: a console read that the key
-// has cut short then waits for the end instead of reading on.
-volatile LONG interrupted = 0;
+signal_procedures procedures{};
 
-void (*user_break_procedure)() = nullptr;
+// The console event that the program has yet to act on, plus one; 0 while none.
+volatile LONG noted_key = 0;
 
-// Runs on a thread of its own that the system starts for the key. A second key while
-// the first is being handled waits for the end the first one makes.
-BOOL WINAPI on_console_key(DWORD event) {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;  // closing, logging off
-    if (InterlockedExchange(&interrupted, 1) != 0) Sleep(INFINITE);
-    user_break_procedure();
+// Where the program's thread is: in the layer, or in (or at the door of) a read or write
+// of the host, which may wait for ever; there the key's thread may act for it.
+enum : LONG { in_the_layer, in_a_call, taken_over };
+volatile LONG program_thread = in_the_layer;
+DWORD program_thread_id = 0;  // the thread that took the signals over
+
+// How a process of Windows ends when its console is closed or the user logs off.
+constexpr DWORD ended_by_its_console = 0xC000013A;  // STATUS_CONTROL_C_EXIT
+
+bool is_interrupt(DWORD event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
+
+// Runs on a thread of its own that the system starts for the event. While the program's
+// thread works in the layer, the handler only notes the event, and the program acts on it
+// at the end of the statement (act_on_signals). While it waits in a read or a write, the
+// handler acts for it at once, and the program's thread never comes back from the call:
+// the same as a call that the key interrupts. A second event before the first was acted
+// on (a long computation between statements) ends the process at once.
+BOOL WINAPI on_console_event(DWORD event) {
+    const bool ends = event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+    if (!is_interrupt(event) && !ends) return FALSE;
+    if (InterlockedCompareExchange(&noted_key, static_cast<LONG>(event) + 1, 0) != 0)
+        TerminateProcess(GetCurrentProcess(), is_interrupt(event) ? 255 : ended_by_its_console);
+    if (InterlockedCompareExchange(&program_thread, taken_over, in_a_call) == in_a_call) act_on_signals();
+    // The handler does not return: Windows would end the process at once after a closing
+    // event, and Wine may kill a process outright that ends while the handler's thread is
+    // on its way out. The program ends the process once it has acted.
+    Sleep(INFINITE);
     return TRUE;
+}
+
+// Brackets a read or write of the host that may wait: the key's thread may act while it
+// waits, and then the program's thread stays in the call for good. The key's thread's own
+// writes, as it ends the program, are not bracketed.
+void enter_call() {
+    if (GetCurrentThreadId() != program_thread_id) return;
+    act_on_signals();
+    InterlockedExchange(&program_thread, in_a_call);
+}
+void leave_call() {
+    if (GetCurrentThreadId() != program_thread_id) return;
+    if (InterlockedExchange(&program_thread, in_the_layer) == taken_over) Sleep(INFINITE);
+}
+
+// A division fault must not return: the faulting instruction would run again.
+LONG WINAPI on_exception(EXCEPTION_POINTERS* exception) {
+    const DWORD code = exception->ExceptionRecord->ExceptionCode;
+    if (code == EXCEPTION_INT_DIVIDE_BY_ZERO || code == EXCEPTION_INT_OVERFLOW) procedures.division_fault();
+    return EXCEPTION_CONTINUE_SEARCH;
 }
 
 // The typed characters as CP866 bytes; each UTF-16 unit gives one byte, "?" where CP866
@@ -118,10 +158,13 @@ transfer read_console(HANDLE h, std::uint8_t* buffer, std::uint16_t size) {
     DWORD wanted = size < most ? size : most;
     for (;;) {
         DWORD n = 0;
-        if (!ReadConsoleW(h, typed, wanted, &n, nullptr)) {
-            DWORD error = GetLastError();
+        enter_call();
+        const BOOL read = ReadConsoleW(h, typed, wanted, &n, nullptr);
+        const DWORD error = GetLastError();
+        leave_call();
+        if (!read) {
             if (error != ERROR_OPERATION_ABORTED) return {0, error_of(error)};
-            n = 0;
+            continue;
         }
         if (n > 0) {
             int bytes = WideCharToMultiByte(866, 0, typed, static_cast<int>(n), reinterpret_cast<char*>(buffer),
@@ -130,10 +173,7 @@ transfer read_console(HANDLE h, std::uint8_t* buffer, std::uint16_t size) {
             return {static_cast<std::uint16_t>(bytes), error_code::none};
         }
         // Nothing typed: the interrupt key cut the read short (Ctrl-Z, not an empty read,
-        // is a console's end of the input). Its handler ends the program; until it has
-        // started, the read is taken up again as an interrupted call.
-        if (interrupted != 0) Sleep(INFINITE);
-        Sleep(1);
+        // is a console's end of the input); its handler acts in the next read.
     }
 }
 
@@ -152,8 +192,11 @@ transfer write_console(HANDLE h, const std::uint8_t* bytes, std::uint16_t count)
         DWORD written = 0;
         while (written < static_cast<DWORD>(units)) {
             DWORD n = 0;
-            if (!WriteConsoleW(h, wide + written, static_cast<DWORD>(units) - written, &n, nullptr))
-                return {done, error_of(GetLastError())};
+            enter_call();
+            const BOOL wrote = WriteConsoleW(h, wide + written, static_cast<DWORD>(units) - written, &n, nullptr);
+            const DWORD error = GetLastError();
+            leave_call();
+            if (!wrote) return {done, error_of(error)};
             if (n == 0) return {done, error_code::device_failure};
             written += n;
         }
@@ -175,8 +218,11 @@ transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t s
     if (is_console(h)) return read_console(h, buffer, size);
     for (;;) {
         DWORD n = 0;
-        if (ReadFile(h, buffer, size, &n, nullptr)) return {static_cast<std::uint16_t>(n), error_code::none};
-        DWORD error = GetLastError();
+        enter_call();
+        const BOOL read = ReadFile(h, buffer, size, &n, nullptr);
+        const DWORD error = GetLastError();
+        leave_call();
+        if (read) return {static_cast<std::uint16_t>(n), error_code::none};
         if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, error_code::none};
         // A pipe in no-wait mode with nothing in it yet is waited for.
         if (error == ERROR_NO_DATA && is_pipe(h)) {
@@ -193,8 +239,11 @@ transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint
     std::uint16_t done = 0;
     while (done < count) {
         DWORD n = 0;
-        if (!WriteFile(h, bytes + done, static_cast<DWORD>(count - done), &n, nullptr))
-            return {done, error_of(GetLastError())};
+        enter_call();
+        const BOOL wrote = WriteFile(h, bytes + done, static_cast<DWORD>(count - done), &n, nullptr);
+        const DWORD error = GetLastError();
+        leave_call();
+        if (!wrote) return {done, error_of(error)};
         if (n == 0) {
             // A full pipe in no-wait mode takes nothing; it is waited for.
             if (!is_pipe(h)) return {done, error_code::disk_full};
@@ -210,16 +259,24 @@ error_code close_handle(std::uint16_t handle) {
     return CloseHandle(handle_of(handle)) ? error_code::none : error_of(GetLastError());
 }
 
-void take_over_signals(const signal_procedures& procedures) {
-    // The key's thread ends the program itself while the program's thread is held up in
-    // a read or goes on; the termination and division fault procedures are not used here.
-    user_break_procedure = procedures.user_break;
-    SetConsoleCtrlHandler(on_console_key, TRUE);
+void take_over_signals(const signal_procedures& given) {
+    procedures = given;
+    program_thread_id = GetCurrentThreadId();
+    // A process started with Ctrl-C turned off (SetConsoleCtrlHandler(NULL, TRUE) in its
+    // parent, a new process group) keeps it off: Windows then calls no handler for it.
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+    SetUnhandledExceptionFilter(on_exception);
     // A device that is not ready fails the call instead of asking the user in a dialog.
     SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS);
 }
 
-void act_on_signals() {}
+void act_on_signals() {
+    const LONG noted = InterlockedExchange(&noted_key, 0);
+    if (noted == 0) return;
+    if (is_interrupt(static_cast<DWORD>(noted - 1))) procedures.user_break();
+    procedures.termination();
+    TerminateProcess(GetCurrentProcess(), ended_by_its_console);
+}
 
 std::size_t free_stack_bytes() {
     ULONG_PTR low = 0, high = 0;
@@ -233,6 +290,13 @@ std::size_t free_stack_bytes() {
     return here > bottom ? static_cast<std::size_t>(here - bottom) : 0;
 }
 
-void end_process(std::uint8_t code) { ExitProcess(code); }
+// As _exit on Linux: nothing more of the program runs, not even the end of the C run-time
+// library, and nothing waits for the program's thread, which may be parked in a read that
+// a console key interrupted (ExitProcess would wait for it under Wine). Written data are
+// the system's already. TerminateProcess does not return for the own process.
+void end_process(std::uint8_t code) {
+    TerminateProcess(GetCurrentProcess(), code);
+    ExitProcess(code);
+}
 
 }  // namespace console::platform
