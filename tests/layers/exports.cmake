@@ -24,6 +24,10 @@ foreach(line IN LISTS lines)
   # "<address> <type> <name(arguments)>": the qualified name without its arguments.
   string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" symbol "${line}")
   string(REGEX REPLACE "\\(.*$" "" name "${symbol}")
+  # The address sanitizer's indicator beside each exported variable is its, not ours.
+  if(name MATCHES "^__odr_asan\\.")
+    continue()
+  endif()
   math(EXPR count "${count} + 1")
   if(NOT name MATCHES "^console::([a-z_0-9]+)$")
     list(APPEND faults "${symbol}: not a name of namespace console itself")
