@@ -7,7 +7,6 @@
 set(rank_text 0)
 set(rank_platform 1)
 set(rank_real 2)
-set(rank_real_text 2)
 set(rank_stream 3)
 set(rank_program 4)
 # The public headers by layer.
