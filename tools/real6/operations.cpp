@@ -12,19 +12,19 @@ namespace {
 
 using console::Real6;
 
-void put_outcome(console::real_result outcome, answer& out) {
-    if (outcome.error != console::error_code::none) {
-        out.put_error(console::error_number(outcome.error));
+void put_result(console::real_result result, answer& out) {
+    if (result.error != console::error_code::none) {
+        out.put_error(console::error_number(result.error));
     } else {
-        out.put_real(outcome.value);
+        out.put_real(result.value);
     }
 }
 
-void put_outcome(console::real_integer_result outcome, answer& out) {
-    if (outcome.error != console::error_code::none) {
-        out.put_error(console::error_number(outcome.error));
+void put_result(console::real_integer_result result, answer& out) {
+    if (result.error != console::error_code::none) {
+        out.put_error(console::error_number(result.error));
     } else {
-        out.put_integer(outcome.value);
+        out.put_integer(result.value);
     }
 }
 
@@ -32,13 +32,13 @@ void put_outcome(console::real_integer_result outcome, answer& out) {
 template <auto operation>
 void binary(std::span<const std::string_view> operands, answer& out) {
     Real6 x, y;
-    if (read_real(operands[0], x, out) && read_real(operands[1], y, out)) put_outcome(operation(x, y), out);
+    if (read_real(operands[0], x, out) && read_real(operands[1], y, out)) put_result(operation(x, y), out);
 }
 
 template <auto operation>
 void unary(std::span<const std::string_view> operands, answer& out) {
     Real6 x;
-    if (read_real(operands[0], x, out)) put_outcome(operation(x), out);
+    if (read_real(operands[0], x, out)) put_result(operation(x), out);
 }
 
 // Those that cannot fail.
