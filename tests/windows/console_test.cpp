@@ -378,4 +378,16 @@ TEST(console_break, ctrl_break_ends_with_255) {
     EXPECT_EQ(window.screen(), addition_start + "7\nb=\n");
 }
 
+// Closing the console window hands the pending output over (here to the file that is the
+// typist's output, and so the program's) and ends the program as Windows ends a process
+// whose console has gone: STATUS_CONTROL_C_EXIT, of which the exit status keeps 0x3A.
+TEST(console_close, closing_the_window_hands_the_output_over) {
+    test_support::temporary_file out;
+    {
+        console_window window(typist(program("addition"), {"text:7", "enter", "wait", "close"}), out.path);
+        EXPECT_EQ(window.exit_code(), 0x3A);
+    }
+    EXPECT_EQ(out.contents(), test_support::cp866("введите 2 числа a,b\r\na=b="));
+}
+
 }  // namespace

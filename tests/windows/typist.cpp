@@ -5,6 +5,7 @@
 //   enter             the Enter key
 //   ctrl-z            Ctrl-Z, which a console delivers as the character 26
 //   break             Ctrl-Break
+//   close             the closing of the console window
 //   wait              a pause of 300 ms, so that PROGRAM reads what came before
 // Ends with PROGRAM's exit code, or 250 when PROGRAM changed the console's code pages.
 #include <windows.h>
@@ -60,15 +61,17 @@ int main(int argc, char** argv) {
             press(L'\r', VK_RETURN, 0);
         } else if (std::strcmp(step, "ctrl-z") == 0) {
             press(26, 'Z', LEFT_CTRL_PRESSED);
-        } else if (std::strcmp(step, "break") == 0) {
-            // Wine's consoles generate no Ctrl-Break, so it is delivered as Windows
-            // delivers every console key: a thread started in the program at its
-            // control routine, given the event.
+        } else if (std::strcmp(step, "break") == 0 || std::strcmp(step, "close") == 0) {
+            // Wine's consoles generate no Ctrl-Break, and no closing event here, so
+            // they are delivered as Windows delivers every console event: a thread
+            // started in the program at its control routine, given the event.
             auto control_routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
                 reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CtrlRoutine")));
             if (control_routine == nullptr) return 6;
             HANDLE thread = CreateRemoteThread(program.hProcess, nullptr, 0, control_routine,
-                                               reinterpret_cast<void*>(CTRL_BREAK_EVENT), 0, nullptr);
+                                               reinterpret_cast<void*>(static_cast<ULONG_PTR>(
+                                                   step[0] == 'b' ? CTRL_BREAK_EVENT : CTRL_CLOSE_EVENT)),
+                                               0, nullptr);
             if (thread == nullptr) return 7;
             CloseHandle(thread);
         } else if (std::strcmp(step, "wait") == 0) {
