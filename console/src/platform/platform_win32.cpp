@@ -135,8 +135,14 @@ BOOL WINAPI on_console_event(DWORD event) {
 // writes, as it ends the program, are not bracketed.
 void enter_call() {
     if (GetCurrentThreadId() != program_thread_id) return;
-    act_on_signals();
-    InterlockedExchange(&program_thread, in_a_call);
+    for (;;) {
+        InterlockedExchange(&program_thread, in_a_call);
+        if (noted_key == 0) return;
+        // Noted while the handler could not yet see the program in the call: the
+        // program acts itself, unless the handler has just taken over.
+        if (InterlockedCompareExchange(&program_thread, in_the_layer, in_a_call) != in_a_call) return;
+        act_on_signals();
+    }
 }
 void leave_call() {
     if (GetCurrentThreadId() != program_thread_id) return;
