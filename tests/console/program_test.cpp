@@ -153,6 +153,14 @@ TEST(StackCheck, PassesWithRoomAndFailsWhenTheNeedOverflows) {
     e = run_child([] { stack_check(65535); });
     EXPECT_EQ(e.exit_code, 202);
     EXPECT_EQ(e.output, report("202", __LINE__ - 2));
+    // The need is locals + 512: 65023 bytes of locals need 65535, the most there is.
+    e = run_child([] {
+        stack_check(65023);
+        stop_program(0);
+    });
+    EXPECT_EQ(e.exit_code, 0);
+    e = run_child([] { stack_check(65024); });
+    EXPECT_EQ(e.exit_code, 202);
 }
 
 }  // namespace
