@@ -3,10 +3,11 @@
 // divides by zero with the built-in operator.
 //
 //   signal_probe exit-procedure   writes a line, then pauses
+//   signal_probe slow-exit        the same, with an exit procedure that pauses too
 //   signal_probe busy-writing     writes numbered lines without end
 //   signal_probe computing        writes a line, then computes without end and without a
 //                                 statement
-//   signal_probe divide           writes a prompt, then divides by zero
+//   signal_probe divide           writes a one-byte prompt, then divides by zero
 //
 // The exit procedure writes "exit procedure ran" as the last line.
 #include <console/console.h>
@@ -18,6 +19,11 @@ using namespace console;
 namespace {
 
 void farewell() { write_line(output_stream, "exit procedure ran"_cp866); }
+
+void slow_farewell() {
+    farewell();
+    pause(input_stream);
+}
 
 // Volatile, so that the compiler can neither fold the division nor replace it: it stays
 // the processor's divide instruction, which faults on x86.
@@ -32,7 +38,9 @@ int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "";
     exit_procedure = farewell;
 
-    if (std::strcmp(mode, "exit-procedure") == 0) {
+    if (std::strcmp(mode, "slow-exit") == 0) exit_procedure = slow_farewell;
+
+    if (std::strcmp(mode, "exit-procedure") == 0 || std::strcmp(mode, "slow-exit") == 0) {
         write_line(output_stream, "started"_cp866);
         pause(input_stream);
     } else if (std::strcmp(mode, "busy-writing") == 0) {
@@ -42,7 +50,7 @@ int main(int argc, char** argv) {
         for (;;) zero = zero + 0;
     } else if (std::strcmp(mode, "divide") == 0) {
         exit_procedure = nullptr;  // a division fault ends the program without it
-        write(output_stream, "before the fault"_cp866);
+        write(output_stream, ">"_cp866);
         const int quotient = dividend / zero;
         write_line(output_stream, static_cast<std::int16_t>(quotient));
     }

@@ -148,6 +148,18 @@ TEST(UserBreak, RunsTheExitProcedureWhileWaiting) {
     EXPECT_TRUE(session.output().ends_with("exit procedure ran\r\r\n")) << escaped(session.output());
 }
 
+// A break while the exit procedure of a break waits ends the program at once, still
+// with 255.
+TEST(UserBreak, SecondBreakInTheExitProcedureEndsAtOnce) {
+    pty_session session(probe, pty_options{.arguments = {"slow-exit"}});
+    ASSERT_TRUE(session.waits_for_input());
+    session.send(pty_session::ctrl_c);
+    ASSERT_TRUE(session.expect("exit procedure ran\r\r\n"));
+    ASSERT_TRUE(session.waits_for_next_input());
+    session.send(pty_session::ctrl_c);
+    EXPECT_TRUE(session.exits_with(255));
+}
+
 // A break while the program writes without ever waiting ends it at the end of the
 // statement, with the exit procedure's line after whole lines of output.
 TEST(UserBreak, EndsAProgramThatNeverWaits) {
@@ -211,7 +223,7 @@ TEST(DivisionFault, EndsWithError200AfterThePendingOutput) {
     const auto run = run_program(probe, "", options);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exit_code, 200);
-    EXPECT_EQ(escaped(run.output), escaped("before the faultRuntime error 200 at 0000:FFFF.\r\n"));
+    EXPECT_EQ(escaped(run.output), escaped(">Runtime error 200 at 0000:FFFF.\r\n"));
 }
 
 }  // namespace
