@@ -167,7 +167,7 @@ def find_file(root, name):
 
 
 def failed_tests(ctest_output):
-    return re.findall(r"^\s*\d+ - (\S+) \(", ctest_output, re.MULTILINE)
+    return re.findall(r"^\s*\d+ - (\S+)", ctest_output, re.MULTILINE)
 
 
 def main():
