@@ -93,11 +93,12 @@ struct word_result {
 // Rounding to 40 bits: the first guard bit alone decides (halves away from zero, as the
 // sign is applied afterwards); the carry out of an all-ones significand renormalises to
 // 2^39 one exponent up. The guard bits of the result are zero.
+// The carry is rare (only a significand of 40 ones rounded up), so it is a branch rather
+// than a shift by a computed amount on every rounding's way.
 constexpr working_value rounded(working_value v) {
-    std::uint64_t working = v.working + (std::uint64_t{1} << (guard_bits - 1));
-    const unsigned carry = static_cast<unsigned>(working >> 48);
-    working >>= carry;
-    return {v.exponent + static_cast<int>(carry), working & ~std::uint64_t{0xFF}};
+    const std::uint64_t working = v.working + (std::uint64_t{1} << (guard_bits - 1));
+    if (working >> 48 != 0) [[unlikely]] return {v.exponent + 1, working >> 1 & ~std::uint64_t{0xFF}};
+    return {v.exponent, working & ~std::uint64_t{0xFF}};
 }
 
 // The rounding, then the range check: results of exponent 0 or less are zero, those of
