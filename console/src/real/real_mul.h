@@ -10,11 +10,14 @@ namespace console::real_internal {
 
 // The magnitude of x × y for non-zero operands, unrounded: the exact product of two
 // 40-bit significands has 79 or 80 bits; its leading 48 are the working significand.
+// x's working form enters whole (its guard bits are zero, so the product is the
+// significands' product moved up by 8): one shift fewer on x's way, which in the chains
+// of the functions is the running value's.
 inline working_value product_of(working_value x, working_value y) {
-    const uint128 product = static_cast<uint128>(x.working >> guard_bits) * (y.working >> guard_bits);
-    const unsigned top = static_cast<unsigned>(product >> 79);
+    const uint128 product = static_cast<uint128>(x.working) * (y.working >> guard_bits);
+    const unsigned top = static_cast<unsigned>(product >> 87);
     // In two shifts, the wide one by a constant: a variable shift of 128 bits costs a branch.
-    const auto working = static_cast<std::uint64_t>(product >> 31) >> top;
+    const auto working = static_cast<std::uint64_t>(product >> 39) >> top;
     return {x.exponent + y.exponent - 129 + static_cast<int>(top), working};
 }
 

@@ -55,6 +55,15 @@ inline series_value times(series_value x, series_value y) {
     return rounded_value(x.negative != y.negative, product_of(x.v, y.v));
 }
 
+// The places a difference moves up to bring its leading 1 to bit 47, as
+// std::countl_zero(working) − 16. In the series every sum has unlike signs and moves by
+// 0 or 1 places, which two tests, predicted step by step, find sooner than the count.
+constexpr int normalizing_shift(std::uint64_t working) {
+    if (working >> 47 != 0) return 0;
+    if (working >> 46 != 0) return 1;
+    return std::countl_zero(working) - 16;
+}
+
 // add_ordered: big's exponent lies d ≥ 0 above small's.
 inline series_value plus_ordered(series_value big, series_value small, int d) {
     if (d >= 41) return big;
@@ -63,7 +72,7 @@ inline series_value plus_ordered(series_value big, series_value small, int d) {
     const bool small_wins = small_w >= big.v.working;
     const std::uint64_t working = small_wins ? small_w - big.v.working : big.v.working - small_w;
     if (working == 0) return zero_value;
-    const int shift = std::countl_zero(working) - 16;
+    const int shift = normalizing_shift(working);
     const int exponent = big.v.exponent - shift;
     if (exponent <= 0) return zero_value;
     return rounded_value(small_wins ? small.negative : big.negative, {exponent, working << shift});
