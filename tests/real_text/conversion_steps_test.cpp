@@ -82,6 +82,22 @@ TEST(Pow10Table, EachEntryIsTheNearestToItsPower) {
     }
 }
 
+// The division by a power goes through its reciprocal and a correction instead of a
+// divide; it must give the core division's bits for every power and any dividend.
+TEST(ScalePow10Property, DivisionByAPowerIsTheCoreDivision) {
+    std::mt19937_64 random(11);
+    const long iterations = property_iterations();
+    for (long i = 0; i < iterations; ++i) {
+        const Real6 x = random_real(random);
+        const int n = 1 + static_cast<int>(i % 38);
+        const real_internal::real_word power = real_internal::scaling_power(n);
+        const real_result expected = real_internal::result_of(real_internal::div_words(real_internal::word_of(x), power));
+        const real_result scaled = scale_pow10(x, -n);
+        ASSERT_EQ(scaled.error, expected.error) << testing::PrintToString(x) << " / 10^" << n;
+        ASSERT_EQ(scaled.value, expected.value) << testing::PrintToString(x) << " / 10^" << n;
+    }
+}
+
 TEST(ScalePow10, Table) {
     const struct {
         Real6 x;
