@@ -1,6 +1,9 @@
 // text_to_real: characters to a Real6. The digits enter one at a time (v × 10 + digit,
 // rounded at every step) and the value is scaled once by 10^(exponent − fraction digits).
 #include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "console/integer_text.h"
 #include "console/real_text.h"
@@ -22,9 +25,19 @@ constexpr real_word small_integer_word(std::uint64_t n) {
     return word_of_working({128 + bits, n << (48 - bits)});
 }
 
+// v × 10 + digit for a v of at least 2^40 / 10 (never zero, as times_ten_word needs),
+// with times_ten and the core addition. Out of the digit loop: most tokens never get
+// here.
+[[gnu::noinline]] word_result tenfold_plus(real_word v, std::uint8_t digit) {
+    const word_result tenfold = times_ten_word(v);
+    const word_result sum = add_words(tenfold.word, small_integer_word(digit));
+    return {sum.word, tenfold.error != error_code::none ? tenfold.error : sum.error};
+}
+
 // v = v × 10 + digit for each digit in turn. While the digits so far form an integer
 // below 2^40 every such step is exact, so that stretch is done in a plain integer; the
-// first digit that would leave it continues with times_ten and the core addition.
+// first digit that would leave it continues with tenfold_plus. The state stays in
+// registers: nothing takes its address.
 struct digit_accumulator {
     std::uint64_t exact = 0;  // the value while it is below 2^40
     real_word rounded = 0;    // the value as a Real6 word from then on
@@ -33,33 +46,40 @@ struct digit_accumulator {
 
     void add(std::uint8_t digit) {
         constexpr std::uint64_t exact_limit = std::uint64_t{1} << 40;
-        if (!rounding && exact * 10 + digit < exact_limit) {
+        if (!rounding && exact * 10 + digit < exact_limit) [[likely]] {
             exact = exact * 10 + digit;
-        } else {
-            add_rounded(digit);
+            return;
         }
-    }
-
-    // Out of the digit loop: most tokens never get here. The value is not zero (it
-    // reached 2^40 / 10 before), as times_ten_word needs.
-    [[gnu::noinline]] void add_rounded(std::uint8_t digit) {
         if (!rounding) {
             rounded = small_integer_word(exact);
             rounding = true;
         }
-        const word_result tenfold = times_ten_word(rounded);
-        const word_result sum = add_words(tenfold.word, small_integer_word(digit));
-        overflow = tenfold.error != error_code::none || sum.error != error_code::none;
-        rounded = sum.word;
+        const word_result next = tenfold_plus(rounded, digit);
+        overflow = next.error != error_code::none;
+        rounded = next.word;
     }
 
     real_word result() const { return rounding ? rounded : small_integer_word(exact); }
 };
 
+// The record built whole from its two words: GCC otherwise assembles it in memory and
+// loads it back in one piece, a stall at the end of every conversion.
+text_conversion conversion_of(real_word value, bool failed, std::uint8_t left_over) {
+    if constexpr (bytes_are_word && sizeof(text_conversion) == 2 * sizeof(std::uint64_t) &&
+                  offsetof(text_conversion, failed) == 8 && offsetof(text_conversion, left_over) == 9) {
+        const std::uint64_t words[2] = {value & word_bits, std::uint64_t{failed} | std::uint64_t{left_over} << 8};
+        text_conversion c;
+        std::memcpy(&c, words, sizeof c);
+        return c;
+    } else {
+        return {real_of_word(value), failed, left_over};
+    }
+}
+
 }  // namespace
 
 text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count) {
-    const text_conversion failure{Real6{}, true, 0};
+    const text_conversion failure = conversion_of(0, true, 0);
     std::uint8_t i = 0;
     auto digits_from = [&](digit_accumulator& v) {
         int digits = 0;
@@ -109,7 +129,7 @@ text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count)
     if (scaled.error == error_code::none) scaled = scale_pow10_word(scaled.word, m);
     if (scaled.error != error_code::none) return failure;
     const bool sign = negative && !is_zero(scaled.word);  // a zero stays positive
-    return {real_of_word(with_sign(scaled.word, sign)), false, static_cast<std::uint8_t>(count - i)};
+    return conversion_of(with_sign(scaled.word, sign), false, static_cast<std::uint8_t>(count - i));
 }
 
 }  // namespace console
