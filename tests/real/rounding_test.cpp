@@ -49,3 +49,28 @@ TEST(RoundAndPack, DecidesOnTheFirstGuardBitOnly) {
 }
 
 }  // namespace
+
+// Division by a constant through its reciprocal and one correction (the decimal scaling,
+// the sine's whole turns) must give the core division's bits for any dividend and any
+// divisor whose significand is not a power of two.
+#include "operands.h"
+#include "real/real_div.h"
+
+namespace {
+
+TEST(DivisionByAConstant, IsTheCoreDivision) {
+    using namespace console::real_internal;
+    real_test::operand_source source(21);
+    for (long i = 0; i < real_test::property_iterations(); ++i) {
+        const console::Real6 x = source.any();
+        console::Real6 y = i % 4 == 0 ? source.near(x, 1) : source.any();
+        if (y.bytes[0] == 0) y = source.near(x, 2);
+        if ((word_of(y) & fraction_mask << guard_bits) == 0) y.bytes[1] |= 1;  // D = 2^39 has no 64-bit reciprocal
+        const word_result expected = div_words(word_of(x), word_of(y));
+        const word_result got = div_by_constant_words(word_of(x), divisor_of(word_of(y)));
+        ASSERT_EQ(got.error, expected.error) << testing::PrintToString(x) << " / " << testing::PrintToString(y);
+        ASSERT_EQ(got.word, expected.word) << testing::PrintToString(x) << " / " << testing::PrintToString(y);
+    }
+}
+
+}  // namespace

@@ -72,52 +72,26 @@ constexpr real_word scaling_power(int n) {
     return power;
 }
 
-// The significand D of scaling_power(n) and its reciprocal R = ⌊2^103 / D⌋, which
-// stands in for the division by D (D lies in [2^39, 2^40) and is never 2^39 itself for
-// n ≥ 1, so R fits 64 bits).
-struct scaling_entry {
-    real_word power;
-    std::uint64_t reciprocal;
-};
-
-// Every scaling_power, formed at compile time by those same steps, so that a scaling
-// takes its power from one load.
+// Every scaling_power, formed at compile time by those same steps, with its reciprocal
+// for the division, so that a scaling takes its power from one load.
 inline constexpr auto scaling_powers = [] {
     struct table {
-        scaling_entry entry[39];
+        constant_divisor entry[39];
     } t{};
-    for (int n = 0; n <= 38; ++n) {
-        const real_word power = scaling_power(n);
-        const std::uint64_t significand = working_of(power) >> guard_bits;
-        t.entry[n] = {power, n == 0 ? 0 : static_cast<std::uint64_t>((uint128{1} << 103) / significand)};
-    }
+    t.entry[0] = {scaling_power(0), 0};  // 10^0 = 1 is never a divisor: x × 10^0 is x
+    for (int n = 1; n <= 38; ++n) t.entry[n] = divisor_of(scaling_power(n));
     return t;
 }();
 
-// quotient_of(x, y) for y = scaling_power(n), n ≥ 1, with the quotient Q = ⌊Mx·2^41 / D⌋
-// found by the reciprocal instead of a divide: q = ⌊Mx·R / 2^62⌋ lies below Mx·2^41/D by
-// less than Mx / 2^62 < 2^-22, so it is Q or Q − 1, and the remainder Mx·2^41 − q·D
-// (below 2·D, exact in 64 bits of wrapping arithmetic) tells which.
-inline working_value quotient_by_power(working_value x, const scaling_entry& e) {
-    const std::uint64_t mx = x.working >> guard_bits, my = working_of(e.power) >> guard_bits;
-    std::uint64_t quotient = static_cast<std::uint64_t>((static_cast<uint128>(mx) * e.reciprocal) >> 62);
-    const std::uint64_t remainder = (mx << 41) - quotient * my;
-    if (remainder >= my) ++quotient;
-    const unsigned wide = mx >= my ? 1u : 0u;
-    return {x.exponent - exponent_of(e.power) + 128 + static_cast<int>(wide), quotient << (7 - wide)};
-}
-
 // x × 10^m, -38 ≤ m ≤ 38: x multiplied or divided once by scaling_power(|m|) with the
-// core operations (the division through quotient_by_power, to the same bits);
-// real_overflow for m outside that range. A result below the smallest Real6 is zero.
+// core operations (the division by its reciprocal, to the same bits); real_overflow for
+// m outside that range. A result below the smallest Real6 is zero.
 inline word_result scale_pow10_word(real_word x, int m) {
     if (m < -38 || m > 38) return {0, error_code::real_overflow};
     // A product with the entry 10^0 = 1 is x itself, bit for bit (a zero as six zero bytes).
     if (m == 0) return {is_zero(x) ? 0 : x, error_code::none};
-    if (m > 0) return mul_words(x, scaling_powers.entry[m].power);
-    // div_words, with the divide replaced.
-    if (is_zero(x)) return {0, error_code::none};
-    return round_and_pack(is_negative(x), quotient_by_power(working_value_of(x), scaling_powers.entry[-m]));
+    if (m > 0) return mul_words(x, scaling_powers.entry[m].word);
+    return div_by_constant_words(x, scaling_powers.entry[-m]);
 }
 
 }  // namespace console::real_internal

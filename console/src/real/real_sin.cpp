@@ -60,7 +60,8 @@ real_word sine_of_value(bool negative, int exponent, std::uint64_t working) {
     // Only the fraction of x / two pi survives: large arguments keep few bits.
     if (at_least({false, v.v}, two_pi_value)) {
         const real_word x = word_of_value(v);
-        v = value_of_word(mul_words(fraction_part(div_words(x, two_pi).word), two_pi).word);
+        constexpr constant_divisor two_pi_divisor = divisor_of(two_pi);
+        v = value_of_word(mul_words(fraction_part(div_by_constant_words(x, two_pi_divisor).word), two_pi).word);
     }
     // The rest of the reduction and the series on values of the chain, packed once at
     // the end.
