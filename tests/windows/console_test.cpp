@@ -390,4 +390,14 @@ TEST(console_close, closing_the_window_hands_the_output_over) {
     EXPECT_EQ(out.contents(), test_support::cp866("введите 2 числа a,b\r\na=b="));
 }
 
+// A typed line reaches the layer as the CP866 bytes of its characters (ж is A6, Ж is 86)
+// with the CR LF of the console's Enter, whatever the console's code page.
+TEST(console_input, typed_line_arrives_as_cp866_with_cr_lf) {
+    console_window window(under_wine(INPUT_PROBE));
+    ASSERT_TRUE(window.waits_for_input());
+    window.type_line("жЖ1 ab");
+    EXPECT_EQ(window.exit_code(), 0);
+    EXPECT_EQ(window.screen(), "жЖ1 ab\nA6 86 31 20 61 62 0D 0A error 0\n");
+}
+
 }  // namespace
