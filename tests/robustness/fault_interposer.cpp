@@ -7,7 +7,9 @@
 //   FAULT_AT     n: the n-th call of that kind fails, counted from 1
 //   FAULT_ERRNO  EIO, ENOSPC, EPIPE, EBADF, EAGAIN: that call fails with that errno;
 //                EINTR: that call and the next two of its kind (its retries) fail so;
-//                short: a read or write moves at most one byte (a close fails with EIO)
+//                short: a read or write moves at most one byte (a close fails with EIO);
+//                interrupt: the process gets SIGINT just before that call runs, as when
+//                Ctrl-C comes while the call is about to wait
 //   FAULT_LOG    a file that receives one letter per call, r, w or c, in upper case for
 //                the call that was made to fail: how many calls a run makes, and whether
 //                the fault was met
@@ -16,6 +18,7 @@
 // async-signal-safe work, as the calls it stands for may come from a signal handler.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +41,7 @@ call_kind faulty_kind = no_call;
 long fault_at = 0;
 long fault_calls = 1;  // calls from fault_at on that fail
 int fault_errno = 0;   // 0: a short write
+bool interrupt_first = false;
 int log_fd = -1;
 long calls[3];
 
@@ -53,7 +57,7 @@ int errno_named(const char* name) {
         const char* name;
         int value;
     } names[] = {{"EIO", EIO},     {"ENOSPC", ENOSPC}, {"EPIPE", EPIPE}, {"EBADF", EBADF},
-                 {"EINTR", EINTR}, {"EAGAIN", EAGAIN}, {"short", 0}};
+                 {"EINTR", EINTR}, {"EAGAIN", EAGAIN}, {"short", 0},   {"interrupt", 0}};
     for (const auto& entry : names)
         if (std::strcmp(entry.name, name) == 0) return entry.value;
     return -1;
@@ -69,6 +73,7 @@ __attribute__((constructor)) void load_plan() {
     const char* error = std::getenv("FAULT_ERRNO");
     if (kind == nullptr || at == nullptr || error == nullptr) return;
     fault_errno = errno_named(error);
+    interrupt_first = std::strcmp(error, "interrupt") == 0;
     fault_at = std::atol(at);
     if (fault_errno < 0 || fault_at < 1) std::abort();  // a mistake in the test, not a run
     if (std::strcmp(kind, "read") == 0) faulty_kind = read_call;
@@ -90,6 +95,10 @@ bool count(call_kind kind) {
 
 extern "C" ssize_t read(int fd, void* buffer, size_t size) {
     if (!count(read_call)) return real_read(fd, buffer, size);
+    if (interrupt_first) {
+        raise(SIGINT);
+        return real_read(fd, buffer, size);
+    }
     if (fault_errno == 0) return real_read(fd, buffer, size < 1 ? size : 1);
     errno = fault_errno;
     return -1;
@@ -97,6 +106,10 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size) {
 
 extern "C" ssize_t write(int fd, const void* bytes, size_t size) {
     if (!count(write_call)) return real_write(fd, bytes, size);
+    if (interrupt_first) {
+        raise(SIGINT);
+        return real_write(fd, bytes, size);
+    }
     if (fault_errno == 0) return real_write(fd, bytes, size < 1 ? size : 1);
     errno = fault_errno;
     return -1;
@@ -104,6 +117,10 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t size) {
 
 extern "C" int close(int fd) {
     if (!count(close_call)) return real_close(fd);
+    if (interrupt_first) {
+        raise(SIGINT);
+        return real_close(fd);
+    }
     // An interrupted close has released the handle on Linux all the same; so does a
     // failing one.
     real_close(fd);

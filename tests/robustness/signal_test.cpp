@@ -148,6 +148,18 @@ TEST(UserBreak, RunsTheExitProcedureWhileWaiting) {
     EXPECT_TRUE(session.output().ends_with("exit procedure ran\r\r\n")) << escaped(session.output());
 }
 
+// A break that comes just as a read is about to wait, after the layer last looked for a
+// break and before the read began, still ends the program at once: the fault
+// interposer raises SIGINT right before the program's first read.
+TEST(UserBreak, JustBeforeAReadWaitsEndsTheProgram) {
+    pty_session session(probe, pty_options{.arguments = {"exit-procedure"},
+                                           .environment = {"LD_PRELOAD=" FAULT_INTERPOSER, "FAULT_CALL=read",
+                                                           "FAULT_AT=1", "FAULT_ERRNO=interrupt",
+                                                           "ASAN_OPTIONS=verify_asan_link_order=0"}});
+    ASSERT_TRUE(session.exits_with(255));
+    EXPECT_TRUE(session.output().ends_with("exit procedure ran\r\r\n")) << escaped(session.output());
+}
+
 // A break while the exit procedure of a break waits ends the program at once, still
 // with 255.
 TEST(UserBreak, SecondBreakInTheExitProcedureEndsAtOnce) {

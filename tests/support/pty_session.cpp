@@ -63,6 +63,10 @@ pty_session::pty_session(const std::string& program, const pty_options& options)
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry != nullptr; ++entry) envp.push_back(*entry);
+    for (const std::string& setting : options.environment) envp.push_back(const_cast<char*>(setting.c_str()));
+    envp.push_back(nullptr);
     const char* out_file = options.stdout_file.empty() ? nullptr : options.stdout_file.c_str();
     winsize size{};
     size.ws_row = 24;
@@ -91,7 +95,7 @@ pty_session::pty_session(const std::string& program, const pty_options& options)
             if (fd < 0 || dup2(fd, 1) < 0) _exit(127);
             close(fd);
         }
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     // A later session's child must not hold this terminal open.

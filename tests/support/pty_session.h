@@ -27,6 +27,7 @@ struct pty_options {
     // reaches the program as it is typed and the Enter key as CR; Ctrl-C still interrupts.
     bool raw_input = false;
     std::vector<int> ignored_signals = {};    // ignored when the program starts, as a shell's trap "" does
+    std::vector<std::string> environment = {};  // NAME=VALUE settings added to the test's environment
 };
 
 class pty_session {

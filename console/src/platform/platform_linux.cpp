@@ -5,6 +5,7 @@
 // and acted on in the program's flow; SIGFPE of an integer division is the division
 // fault; SIGPIPE and SIGXFSZ are ignored, so their writes fail instead.
 #include <poll.h>
+#include <setjmp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -94,6 +95,13 @@ bool takes_output_now(int fd) {
     _exit(128 + signal_number);  // for a signal whose default action does not end
 }
 
+// Set while a read is about to wait or waits: the handler then leaves it by waiting_read.
+volatile std::sig_atomic_t in_waiting_read = 0;
+sigjmp_buf waiting_read;
+// The signal mask as the program started, put back after leaving a read from the handler,
+// whose mask blocks every signal.
+sigset_t mask_at_start;
+
 // The handler only notes the signal; installed without SA_RESTART, it makes a read or
 // write that waits fail with EINTR, and the program acts on it in its own flow.
 void on_signal(int signal_number) {
@@ -102,6 +110,12 @@ void on_signal(int signal_number) {
         end_by_default(signal_number);
     }
     noted_signal = signal_number;
+    // A signal that comes after the read looked for one and before the read began to
+    // wait would leave it waiting for input that may never come: the read is left here.
+    if (in_waiting_read != 0) {
+        in_waiting_read = 0;
+        siglongjmp(waiting_read, 1);
+    }
 }
 
 // A division fault must not return: the faulting instruction would run again. A SIGFPE
@@ -134,9 +148,18 @@ handle_kind query_handle(std::uint16_t handle) {
 
 transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t size) {
     if (handle == ended_terminal) return {0, error_code::none};
+    if (sigsetjmp(waiting_read, 0) != 0) {
+        sigprocmask(SIG_SETMASK, &mask_at_start, nullptr);
+        act_on_signals();  // ends the program
+    }
     for (;;) {
-        act_on_signals();
+        in_waiting_read = 1;
+        if (noted_signal != 0) {
+            in_waiting_read = 0;
+            act_on_signals();
+        }
         ssize_t n = read(handle, buffer, size);
+        in_waiting_read = 0;
         if (n > 0) return {static_cast<std::uint16_t>(n), error_code::none};
         if (n == 0) {
             if (isatty(handle)) ended_terminal = handle;
@@ -180,6 +203,7 @@ error_code close_handle(std::uint16_t handle) {
 
 void take_over_signals(const signal_procedures& given) {
     procedures = given;
+    sigprocmask(SIG_BLOCK, nullptr, &mask_at_start);
     constexpr int noted_signals[] = {SIGINT, SIGTERM, SIGHUP};
     for (int signal_number : noted_signals)
         if (!ignored_at_start(signal_number)) install(signal_number, on_signal);
