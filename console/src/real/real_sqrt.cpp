@@ -2,6 +2,7 @@
 // estimate that halves the exponent and keeps the significand.
 #include "console/real_functions.h"
 #include "real/real_add.h"
+#include "real/real_chain.h"
 #include "real/real_div.h"
 
 namespace console {
@@ -31,9 +32,10 @@ real_result real_sqrt_core(Real6 x_real) {
         const working_value big = g_first ? g : q, small = g_first ? q : g;
         working_value s = big.exponent - small.exponent >= 41 ? big : rounded(like_sign_sum(big, small));
         --s.exponent;
-        const real_word step = sub_words(word_of_working(s), word_of_working(g)).word;
+        // The step s − g as sub_words forms it, on chain values: no packing on the way.
+        const chain_value step = plus({false, s}, {true, g});
         g = s;
-        if (exponent_of(step) < threshold) return {real_of_word(word_of_working(g)), error_code::none};
+        if (step.v.exponent < threshold) return {real_of_word(word_of_working(g)), error_code::none};
         q = rounded(quotient_of(xv, g));
     }
 }
