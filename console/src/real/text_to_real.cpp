@@ -82,11 +82,22 @@ text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count)
     const text_conversion failure = conversion_of(0, true, 0);
     std::uint8_t i = 0;
     auto digits_from = [&](digit_accumulator& v) {
-        int digits = 0;
-        for (; i < count && is_digit(characters[i]) && !v.overflow; ++i, ++digits) {
+        const std::uint8_t first = i;
+        // The exact stretch first, with nothing else to test per digit.
+        constexpr std::uint64_t exact_limit = std::uint64_t{1} << 40;
+        if (!v.rounding) {
+            for (; i < count; ++i) {
+                const unsigned digit = characters[i] - unsigned{'0'};
+                if (digit > 9) return i - first;
+                const std::uint64_t next = v.exact * 10 + digit;
+                if (next >= exact_limit) break;
+                v.exact = next;
+            }
+        }
+        for (; i < count && is_digit(characters[i]) && !v.overflow; ++i) {
             v.add(static_cast<std::uint8_t>(characters[i] - '0'));
         }
-        return digits;
+        return i - first;
     };
 
     if (count == 0) return failure;
