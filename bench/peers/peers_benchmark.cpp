@@ -4,10 +4,10 @@
 // software peers). Every column runs the same operation over the same varied operands,
 // in both modes of measure.h.
 //
-//     peers_benchmark [benchmark options] [--table=FILE] [--targets=FILE] [--medians=FILE]
+//     peers_benchmark [benchmark options] [--table=FILE] [--targets=FILE] [--times=FILE]
 //
-// --table writes the Markdown table, --targets the target lines and --medians every
-// median (report.h).
+// --table writes the Markdown table, --targets the target lines and --times every time
+// (report.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -74,7 +74,7 @@ std::string peer_versions() {
 int main(int argc, char** argv) {
     const std::string table_path = take_argument(argc, argv, "table");
     const std::string targets_path = take_argument(argc, argv, "targets");
-    const std::string medians_path = take_argument(argc, argv, "medians");
+    const std::string times_path = take_argument(argc, argv, "times");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     peers::register_real6();
@@ -90,6 +90,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const bool written = write_file(table_path, peers::comparison_table(reporter) + "\n" + peer_versions()) &&
                          write_file(targets_path, peers::target_lines(reporter)) &&
-                         write_file(medians_path, peers::median_lines(reporter));
+                         write_file(times_path, peers::time_lines(reporter));
     return written ? 0 : 1;
 }

@@ -15,21 +15,18 @@ void collecting_reporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         if (run.run_type == Run::RT_Iteration && run.iterations != 0)
             times_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
-        else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            reported_medians_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+            reported_least_[run.run_name.function_name] = run.GetAdjustedCPUTime();
     }
 }
 
-double collecting_reporter::median_ns(const std::string& name) const {
+double collecting_reporter::least_ns(const std::string& name) const {
     const auto found = times_.find(name);
     if (found == times_.end() || found->second.empty()) {
-        const auto reported = reported_medians_.find(name);
-        return reported == reported_medians_.end() ? -1 : reported->second;
+        const auto reported = reported_least_.find(name);
+        return reported == reported_least_.end() ? -1 : reported->second;
     }
-    std::vector<double> sorted = found->second;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t middle = sorted.size() / 2;
-    return sorted.size() % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    return *std::min_element(found->second.begin(), found->second.end());
 }
 
 namespace {
@@ -101,7 +98,7 @@ std::string comparison_table(const collecting_reporter& results) {
             std::string cells;
             bool any = false;
             for (const char* column : columns) {
-                const double ns = results.median_ns(std::string(column) + "/" + row.operation + "/" + mode);
+                const double ns = results.least_ns(std::string(column) + "/" + row.operation + "/" + mode);
                 any = any || ns >= 0;
                 cells += " | " + nanoseconds(ns);
             }
@@ -114,19 +111,19 @@ std::string comparison_table(const collecting_reporter& results) {
 std::string target_lines(const collecting_reporter& results) {
     std::string lines;
     for (const target& t : targets) {
-        lines += std::string(t.key) + "\t" + t.compared + "\t" + format("%.3f", results.median_ns(t.real)) + "\t" +
-                 format("%.3f", results.median_ns(t.peer)) + "\t" + format("%.2f", t.most) + "\n";
+        lines += std::string(t.key) + "\t" + t.compared + "\t" + format("%.3f", results.least_ns(t.real)) + "\t" +
+                 format("%.3f", results.least_ns(t.peer)) + "\t" + format("%.2f", t.most) + "\n";
     }
     return lines;
 }
 
-std::string median_lines(const collecting_reporter& results) {
+std::string time_lines(const collecting_reporter& results) {
     std::string lines;
     for (const operation_row& row : operation_rows)
         for (const char* column : columns)
             for (const char* mode : {"throughput", "latency"}) {
                 const std::string name = std::string(column) + "/" + row.operation + "/" + mode;
-                const double ns = results.median_ns(name);
+                const double ns = results.least_ns(name);
                 if (ns >= 0) lines += name + "\t" + format("%.3f", ns) + "\n";
             }
     return lines;

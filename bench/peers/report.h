@@ -1,4 +1,4 @@
-// The comparison as Markdown: each operation's median nanoseconds in every column and
+// The comparison as Markdown: each operation's nanoseconds in every column and
 // mode, and the targets as tab-separated lines for scripts/benchmark, which renders them
 // with the targets of the tool and the programs.
 #pragma once
@@ -23,12 +23,14 @@ class collecting_reporter : public benchmark::ConsoleReporter {
 public:
     collecting_reporter();  // in colour at a terminal only
     void ReportRuns(const std::vector<Run>& runs) override;
-    // The median over the repetitions, in nanoseconds of CPU time; negative when not run.
-    double median_ns(const std::string& name) const;
+    // The least over the repetitions, in nanoseconds of CPU time; negative when not run.
+    // On a shared machine every disturbance only adds time, so the least repetition is
+    // the one nearest to what the code itself costs.
+    double least_ns(const std::string& name) const;
 
 private:
     std::map<std::string, std::vector<double>> times_;
-    std::map<std::string, double> reported_medians_;  // when only aggregates are reported
+    std::map<std::string, double> reported_least_;  // when only aggregates are reported
 };
 
 // The table of every operation and mode, with notes on what the columns measure.
@@ -37,7 +39,7 @@ std::string comparison_table(const collecting_reporter& results);
 // One line per target: key, what it compares, Real6 ns, peer ns, the most the ratio may be.
 std::string target_lines(const collecting_reporter& results);
 
-// Every median, "name<TAB>ns" a line, for the before-and-after comparison.
-std::string median_lines(const collecting_reporter& results);
+// Every time, "name<TAB>ns" a line, for the before-and-after comparison.
+std::string time_lines(const collecting_reporter& results);
 
 }  // namespace peers
