@@ -3,7 +3,11 @@
 #include <cstring>
 
 #include "call_floor.h"
+// The raising forms; a library installed from before they moved there declares them in
+// real6.h, and the benchmark measures such an install too (BENCHMARK_PREFIX).
+#if __has_include("console/checked.h")
 #include "console/checked.h"
+#endif
 #include "console/real6.h"
 #include "console/real_functions.h"
 #include "console/real_text.h"
