@@ -50,8 +50,8 @@ public:
     // `command` is run by the shell in the window, `stdout_file` (if any) its output, and
     // the output of `input_command` (if any) its input.
     explicit console_window(const std::string& command, const std::string& stdout_file = {},
-                            const std::string& input_command = {})
-        : socket_("console-test-" + std::to_string(getpid()) + "-" + std::to_string(counter_++)) {
+                            const std::string& input_command = {}) {
+        std::remove(socket_.path.c_str());  // tmux makes the socket there
         std::string run = "{ " + command + (stdout_file.empty() ? "" : " > " + in_quotes(stdout_file)) +
                           "; echo $? > " + in_quotes(exit_file_.path) + "; }";
         if (!input_command.empty()) run = input_command + " | " + run;
@@ -185,10 +185,9 @@ private:
         return true;
     }
 
-    std::string tmux(const std::string& arguments) { return output_of("tmux -L " + socket_ + " " + arguments); }
+    std::string tmux(const std::string& arguments) { return output_of("tmux -S " + socket_.path + " " + arguments); }
 
-    static inline int counter_ = 0;
-    std::string socket_;
+    test_support::temporary_file socket_;
     test_support::temporary_file exit_file_;
 };
 

@@ -1,7 +1,11 @@
-// stack_probe.exe at-the-top|room-left|no-room-left: the stack check of the Windows build
-// against the thread's real stack, linked at 1 MiB (Wine never gives less). It asks for
-// 40000 bytes of locals at the top of the stack, with 200 KiB of the stack left below
-// it, and with 30 KiB left: the first two end with 0, the last with run-time error 202.
+// platform_probe.exe WHAT: the Windows build's platform layer where the programs cannot
+// reach it.
+//   at-the-top, room-left, no-room-left: the stack check against the thread's real stack,
+//     linked at 1 MiB (Wine never gives less); 40000 bytes of locals asked for at the top
+//     of the stack, with 200 KiB of it left below, and with 30 KiB left: the first two end
+//     with 0, the last with run-time error 202.
+//   divide: an integer division by zero of the processor, which ends the program with
+//     run-time error 200.
 #include <console/console.h>
 
 #include <cstdint>
@@ -34,6 +38,10 @@ int main(int argc, char** argv) {
         descend(200 * 1024);
     } else if (std::strcmp(where, "no-room-left") == 0) {
         descend(30 * 1024);
+    } else if (std::strcmp(where, "divide") == 0) {
+        volatile int dividend = 7, zero = 0;
+        volatile int quotient = dividend / zero;
+        (void)quotient;
     } else {
         stack_check(40000);
     }
