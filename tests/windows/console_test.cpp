@@ -246,6 +246,12 @@ INSTANTIATE_TEST_SUITE_P(
                          {{addition_start, ""}, {addition_start + "\n", "   "}, {"\n", "5"}, {"b=", "-7"}, {"d=-2\n", ""}},
                          addition_start + "\n\n5\nb=-7\nd=-2\n",
                          0},
+        // A line longer than a read: the console keeps the rest for the next one.
+        console_dialogue{"addition_long_line",
+                         "addition",
+                         {{addition_start, "2 " + std::string(200, 'y')}, {"b=", "3"}, {"d=5\n", ""}},
+                         addition_start + "2 " + std::string(196, 'y') + "\n" + std::string(4, 'y') + "\nb=3\nd=5\n",
+                         0},
         console_dialogue{"addition_bad_token",
                          "addition",
                          {{addition_start, "12x"}},
