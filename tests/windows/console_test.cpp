@@ -362,8 +362,9 @@ std::string windows_path(std::string path) {
     return "Z:" + path;
 }
 
-std::string typist(const std::string& program_path, const std::vector<std::string>& steps) {
-    std::string command = under_wine(TYPIST) + " " + in_quotes(windows_path(program_path));
+std::string typist(const std::string& program_path, const std::vector<std::string>& steps,
+                   const std::string& options = {}) {
+    std::string command = under_wine(TYPIST) + " " + options + " " + in_quotes(windows_path(program_path));
     for (const std::string& step : steps) command += " " + in_quotes(step);
     return command;
 }
@@ -403,6 +404,18 @@ TEST(console_input, typed_line_arrives_as_cp866_with_cr_lf) {
     window.type_line("жЖ1 ab");
     EXPECT_EQ(window.exit_code(), 0);
     EXPECT_EQ(window.screen(), "жЖ1 ab\nA6 86 31 20 61 62 0D 0A error 0\n");
+}
+
+// The console's code page set to Windows' Cyrillic one (1251) or to UTF-8 (65001) before
+// the program starts: the Russian texts read the same, and the program leaves the code
+// page as it found it (typist.exe ends with 250 otherwise).
+TEST(console_code_page, texts_read_right_whatever_the_code_page) {
+    for (const char* page : {"1251", "65001"}) {
+        console_window window(typist(program("addition"), {"text:2", "enter", "text:3", "enter", "enter"},
+                                     std::string("--code-page=") + page));
+        EXPECT_EQ(window.exit_code(), 0) << page;
+        EXPECT_EQ(window.screen(), addition_start + "2\nb=3\nd=5\n") << page;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// typist.exe PROGRAM STEP...: starts PROGRAM in this console and types at it through the
-// console's input queue, as a keyboard would, for the keys a terminal cannot send to
-// Wine's console. A step is one of
+// typist.exe [--code-page=N] PROGRAM STEP...: starts PROGRAM in this console (its code
+// pages set to N first, if given) and types at it through the console's input queue, as
+// a keyboard would, for the keys a terminal cannot send to Wine's console. A step is one of
 //   text:CHARACTERS   each character as a key press (UTF-8 in the argument)
 //   enter             the Enter key
 //   ctrl-z            Ctrl-Z, which a console delivers as the character 26
@@ -10,6 +10,7 @@
 // Ends with PROGRAM's exit code, or 250 when PROGRAM changed the console's code pages.
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -41,6 +42,12 @@ void type_text(const char* utf8) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strncmp(argv[1], "--code-page=", 12) == 0) {
+        const UINT page = static_cast<UINT>(std::atoi(argv[1] + 12));
+        if (!SetConsoleCP(page) || !SetConsoleOutputCP(page)) return 8;
+        ++argv;
+        --argc;
+    }
     if (argc < 2) return 2;
     console_input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
