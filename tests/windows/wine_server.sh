@@ -11,8 +11,10 @@ pid_file="$prefix/server.pid"
 case $1 in
 start)
     mkdir -p "$prefix"
-    # A server left by a run that was cut short would keep a new one from starting.
+    # A server left by a run that was cut short, or still ending after the last run,
+    # would keep a new one from starting: it is ended, and waited for.
     wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
     # -f: stays in the foreground, so $! is the server itself; -p: persistent, it does
     # not end when the last program has gone.
     setsid wineserver -f -p </dev/null >/dev/null 2>&1 &
