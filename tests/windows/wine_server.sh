@@ -15,12 +15,22 @@ start)
     # would keep a new one from starting: it is ended, and waited for.
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
-    # -f: stays in the foreground, so $! is the server itself; -p: persistent, it does
-    # not end when the last program has gone.
-    setsid wineserver -f -p </dev/null >/dev/null 2>&1 &
-    echo $! >"$pid_file"
-    # Makes the prefix on the first run and waits until it is ready.
-    wineboot -i </dev/null >/dev/null 2>&1
+    start_server() {
+        # -f: stays in the foreground, so $! is the server itself; -p: persistent, it
+        # does not end when the last program has gone.
+        setsid wineserver -f -p </dev/null >/dev/null 2>&1 &
+        echo $! >"$pid_file"
+    }
+    start_server
+    # Makes the prefix on the first run and waits until it is ready. A prefix whose
+    # making was cut short fails here: it is made again, once.
+    if ! wineboot -i </dev/null >/dev/null 2>&1; then
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+        find "$prefix" -mindepth 1 -delete
+        start_server
+        wineboot -i </dev/null >/dev/null 2>&1
+    fi
     ;;
 stop)
     [ -f "$pid_file" ] || exit 0
