@@ -17,6 +17,7 @@ reported as STALE, to be brought up to date with the code.
 import argparse
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -158,9 +159,18 @@ FAULTS = [
 WARNINGS = "-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow"
 
 
-def run(command, cwd):
+def run(command, cwd, env=None, preexec_fn=None):
     return subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                          errors="replace")
+                          errors="replace", env=env, preexec_fn=preexec_fn)
+
+
+# A fault can make a program write without end, and a test that ctest stops early leaves
+# its files: they go into the copy's own temporary folder, none larger than this.
+FILE_SIZE_LIMIT = 256 << 20
+
+
+def limit_file_size():
+    resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_SIZE_LIMIT, FILE_SIZE_LIMIT))
 
 
 def find_file(root, name):
@@ -196,6 +206,8 @@ def main():
     work = tempfile.mkdtemp(prefix="plant-faults-")
     tree = os.path.join(work, "src")
     build = os.path.join(work, "build")
+    scratch = os.path.join(work, "tmp")
+    os.makedirs(scratch)
     files = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"], cwd=source,
                            stdout=subprocess.PIPE, check=True).stdout.split(b"\0")
     for name in filter(None, files):
@@ -215,7 +227,7 @@ def main():
         built = run(["cmake", "--build", build, "-j", args.jobs], work)
         if built.returncode != 0:
             return None, built.stdout
-        tested = run(ctest, build)
+        tested = run(ctest, build, env=dict(os.environ, TMPDIR=scratch), preexec_fn=limit_file_size)
         return tested.returncode == 0, tested.stdout
 
     passed, output = build_and_test()
@@ -236,6 +248,8 @@ def main():
             passed, output = build_and_test()
         finally:
             open(path, "w", encoding="utf-8").write(text)
+            shutil.rmtree(scratch)
+            os.makedirs(scratch)
         if passed is None:
             print(f"NO BUILD  {area:9} {name}: {what}", flush=True)
         elif passed:
@@ -246,7 +260,9 @@ def main():
             print(f"caught    {area:9} {name}: {what} -- by {', '.join(caught[:3]) or 'the suite'}", flush=True)
 
     run(["cmake", "--build", build, "-j", args.jobs], work)
-    if not args.keep:
+    if args.keep:
+        print("kept: " + work)
+    else:
         shutil.rmtree(work)
     print(f"\n{len(survivors)} survived:" if survivors else "\nnone survived")
     for s in survivors:

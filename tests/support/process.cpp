@@ -22,9 +22,12 @@ namespace test_support {
 
 namespace {
 
+// In TMPDIR when it is set, so that a run can keep what its killed tests leave behind
+// in a folder of its own.
 std::string new_temporary_path() {
-    char name[] = "/tmp/console-test-XXXXXX";
-    int fd = mkstemp(name);
+    const char* folder = std::getenv("TMPDIR");
+    std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/console-test-XXXXXX";
+    int fd = mkstemp(name.data());
     if (fd < 0) throw std::runtime_error("mkstemp failed");
     close(fd);
     return name;
