@@ -11,28 +11,15 @@
 #include <string>
 
 #include "programs.h"
+#include "random_text.h"
 
 namespace {
 
 using namespace robustness;
-using random_source = std::mt19937_64;
-
-long runs_per_kind() {
-    const char* setting = std::getenv("ROBUSTNESS_RUNS");
-    long n = setting != nullptr ? std::atol(setting) : 0;
-    return n > 0 ? n : 20;
-}
-
-std::size_t below(random_source& r, std::size_t n) { return static_cast<std::size_t>(r() % n); }
+long runs_per_kind() { return count_setting("ROBUSTNESS_RUNS", 20); }
 
 char byte_in(random_source& r, int low, int high) {
     return static_cast<char>(low + static_cast<int>(below(r, static_cast<std::size_t>(high - low + 1))));
-}
-
-std::string digits(random_source& r, std::size_t count) {
-    std::string out;
-    for (std::size_t i = 0; i < count; ++i) out += byte_in(r, '0', '9');
-    return out;
 }
 
 std::string sign(random_source& r) {
@@ -45,11 +32,6 @@ std::string blanks(random_source& r) {
     std::string out;
     for (std::size_t i = below(r, 5) + 1; i > 0; --i) out += kinds[below(r, sizeof kinds)];
     return out;
-}
-
-std::string line_end(random_source& r) {
-    const char* ends[] = {"\n", "\r\n", "\r"};
-    return ends[below(r, 3)];
 }
 
 // A number in any of the typed forms, or something that nearly is one.

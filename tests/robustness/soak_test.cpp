@@ -18,26 +18,14 @@
 #include <string>
 
 #include "programs.h"
+#include "random_text.h"
 
 namespace {
 
 using namespace robustness;
-using random_source = std::mt19937_64;
+long dialogues_per_program() { return count_setting("SOAK_DIALOGUES", 40); }
 
-long dialogues_per_program() {
-    const char* setting = std::getenv("SOAK_DIALOGUES");
-    long n = setting != nullptr ? std::atol(setting) : 0;
-    return n > 0 ? n : 40;
-}
-
-std::size_t below(random_source& r, std::size_t n) { return static_cast<std::size_t>(r() % n); }
 bool one_in(random_source& r, std::size_t n) { return below(r, n) == 0; }
-
-std::string digits(random_source& r, std::size_t count) {
-    std::string out;
-    for (std::size_t i = 0; i < count; ++i) out += static_cast<char>('0' + below(r, 10));
-    return out;
-}
 
 // One typed answer: a number in one of its forms, rarely something that is none.
 std::string answer(random_source& r) {
@@ -67,11 +55,6 @@ std::string blanks(random_source& r) {
     std::string out;
     for (std::size_t i = below(r, 4); i > 0; --i) out += kinds[below(r, 4)];
     return out;
-}
-
-std::string line_end(random_source& r) {
-    const char* ends[] = {"\n", "\r\n", "\r"};
-    return ends[below(r, 3)];
 }
 
 std::string dialogue(random_source& r) {
