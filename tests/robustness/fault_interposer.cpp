@@ -83,22 +83,23 @@ __attribute__((constructor)) void load_plan() {
     if (fault_errno == EINTR) fault_calls = 3;
 }
 
-// Counts the call; true when it is to fail.
+// Counts the call; true when it is to fail. The chosen call of the interrupt mode does
+// not fail: the signal comes first, then the call runs as it would have.
 bool count(call_kind kind) {
     long n = ++calls[kind];
-    bool fails = kind == faulty_kind && n >= fault_at && n < fault_at + fault_calls;
-    if (log_fd >= 0) real_write(log_fd, &log_letters[fails][kind], 1);
-    return fails;
+    bool chosen = kind == faulty_kind && n >= fault_at && n < fault_at + fault_calls;
+    if (log_fd >= 0) real_write(log_fd, &log_letters[chosen][kind], 1);
+    if (chosen && interrupt_first) {
+        raise(SIGINT);
+        return false;
+    }
+    return chosen;
 }
 
 }  // namespace
 
 extern "C" ssize_t read(int fd, void* buffer, size_t size) {
     if (!count(read_call)) return real_read(fd, buffer, size);
-    if (interrupt_first) {
-        raise(SIGINT);
-        return real_read(fd, buffer, size);
-    }
     if (fault_errno == 0) return real_read(fd, buffer, size < 1 ? size : 1);
     errno = fault_errno;
     return -1;
@@ -106,10 +107,6 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size) {
 
 extern "C" ssize_t write(int fd, const void* bytes, size_t size) {
     if (!count(write_call)) return real_write(fd, bytes, size);
-    if (interrupt_first) {
-        raise(SIGINT);
-        return real_write(fd, bytes, size);
-    }
     if (fault_errno == 0) return real_write(fd, bytes, size < 1 ? size : 1);
     errno = fault_errno;
     return -1;
@@ -117,10 +114,6 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t size) {
 
 extern "C" int close(int fd) {
     if (!count(close_call)) return real_close(fd);
-    if (interrupt_first) {
-        raise(SIGINT);
-        return real_close(fd);
-    }
     // An interrupted close has released the handle on Linux all the same; so does a
     // failing one.
     real_close(fd);
