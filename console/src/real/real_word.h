@@ -151,7 +151,3 @@ constexpr result_words words_of(word_result r) { return {r.word & word_bits, sta
         return result_of(words_form(word_of(x), word_of(y)));                                                 \
     }
 #endif
-
-namespace console::real_internal {
-
-}  // namespace console::real_internal
