@@ -33,9 +33,9 @@ TEST(RealSqrt, EndsForEveryExponent) {
     real_test::operand_source source(3);
     for (int e = 1; e <= 255; ++e) {
         Real6 x = source.with_exponent(e);
-        x.bytes[5] &= 0x7F;
+        x = real_test::magnitude_of(x);
         // The root's power of two is half of x's, give or take one.
-        const int twice_root_power = 2 * (real_sqrt(x).bytes[0] - 129), power = e - 129;
+        const int twice_root_power = 2 * (real_test::exponent_byte(real_sqrt(x)) - 129), power = e - 129;
         EXPECT_LE(std::abs(twice_root_power - power), 2) << e;
     }
 }
@@ -45,22 +45,21 @@ TEST(RealSqrt, EndsForEveryExponent) {
 // (the halving on the exponent byte), stop once a step moves g below 2^-20 of g.
 TEST(RealSqrt, IsTheNewtonIterationInCoreOperations) {
     const auto newton_root = [](Real6 x) {
-        const int estimate_exponent = 128 + ((x.bytes[0] - 128) >> 1);
-        Real6 g = x;
-        g.bytes[0] = static_cast<std::uint8_t>(estimate_exponent);
+        const int estimate_exponent = 128 + ((real_test::exponent_byte(x) - 128) >> 1);
+        Real6 g = real_test::with_exponent_byte(x, estimate_exponent);
         for (;;) {
             Real6 s = real_add_core(real_div_core(x, g).value, g).value;
-            --s.bytes[0];
+            s = real_test::with_exponent_byte(s, real_test::exponent_byte(s) - 1);
             const Real6 step = real_sub_core(s, g).value;
             g = s;
-            if (step.bytes[0] < estimate_exponent - 20) return g;
+            if (real_test::exponent_byte(step) < estimate_exponent - 20) return g;
         }
     };
     real_test::operand_source source(11);
     for (long i = 0; i < real_test::property_iterations(); ++i) {
         Real6 x = source.any();
-        x.bytes[5] &= 0x7F;
-        if (x.bytes[0] == 0) continue;
+        x = real_test::magnitude_of(x);
+        if (real_test::exponent_byte(x) == 0) continue;
         ASSERT_EQ(real_sqrt(x), newton_root(x)) << testing::PrintToString(x);
     }
 }

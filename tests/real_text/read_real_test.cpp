@@ -109,18 +109,14 @@ TEST(ReadReal, TokensAtTheEdgesOfTheRange) {
     EXPECT_EQ(built.value, step_by_step(ones_and_zeros).value);
     EXPECT_EQ(text_of(built.value, -11), " 1.0000000000E+38");
     Real6 nearest = nearest_real(ten_to_38);
-    ASSERT_EQ(built.value.bytes[0], nearest.bytes[0]);
-    std::uint64_t built_bits = 0, nearest_bits = 0;
-    for (int i = 5; i >= 1; --i) {
-        built_bits = built_bits << 8 | built.value.bytes[i];
-        nearest_bits = nearest_bits << 8 | nearest.bytes[i];
-    }
+    ASSERT_EQ(real_test::exponent_byte(built.value), real_test::exponent_byte(nearest));
+    const std::uint64_t built_bits = built.value.word >> 8, nearest_bits = nearest.word >> 8;
     EXPECT_LE(built_bits > nearest_bits ? built_bits - nearest_bits : nearest_bits - built_bits, 1u)
         << "within one unit in the last place of the nearest";
 
     text_conversion largest = convert("1.7014118346E38");
     ASSERT_FALSE(largest.failed) << "just below the largest Real6";
-    EXPECT_EQ(largest.value.bytes[0], 0xFF);
+    EXPECT_EQ(real_test::exponent_byte(largest.value), 0xFF);
 }
 
 TEST(ReadReal, TokensThatFail) {

@@ -62,24 +62,10 @@ struct digit_accumulator {
     real_word result() const { return rounding ? rounded : small_integer_word(exact); }
 };
 
-// The record built whole from its two words: GCC otherwise assembles it in memory and
-// loads it back in one piece, a stall at the end of every conversion.
-text_conversion conversion_of(real_word value, bool failed, std::uint8_t left_over) {
-    if constexpr (bytes_are_word && sizeof(text_conversion) == 2 * sizeof(std::uint64_t) &&
-                  offsetof(text_conversion, failed) == 8 && offsetof(text_conversion, left_over) == 9) {
-        const std::uint64_t words[2] = {value & word_bits, std::uint64_t{failed} | std::uint64_t{left_over} << 8};
-        text_conversion c;
-        std::memcpy(&c, words, sizeof c);
-        return c;
-    } else {
-        return {real_of_word(value), failed, left_over};
-    }
-}
-
 }  // namespace
 
 text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count) {
-    const text_conversion failure = conversion_of(0, true, 0);
+    const text_conversion failure{Real6{}, true, 0};
     std::uint8_t i = 0;
     auto digits_from = [&](digit_accumulator& v) {
         const std::uint8_t first = i;
@@ -140,7 +126,7 @@ text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count)
     if (scaled.error == error_code::none) scaled = scale_pow10_word(scaled.word, m);
     if (scaled.error != error_code::none) return failure;
     const bool sign = negative && !is_zero(scaled.word);  // a zero stays positive
-    return conversion_of(with_sign(scaled.word, sign), false, static_cast<std::uint8_t>(count - i));
+    return {real_of_word(with_sign(scaled.word, sign)), false, static_cast<std::uint8_t>(count - i)};
 }
 
 }  // namespace console
