@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fake_stream.h"
 
 namespace {
 
 using namespace console;
+using test_support::fake_input;
 using test_support::fake_output;
 
 text bytes_of(const std::string& s) {
@@ -173,6 +175,62 @@ TEST(Failures, PendingErrorMakesWritesDoNothing) {
     EXPECT_EQ(out.stream.buffer_pos, 0);
     EXPECT_TRUE(out.handovers.empty());
     EXPECT_EQ(io_result, 106);
+}
+
+// Each bound stream finds its own state in its context: two outputs of different kinds
+// and an input in use at once keep their bytes and their hand-overs apart.
+TEST(BoundStreams, SeveralLiveSideBySide) {
+    fake_output device(true), file(false);
+    fake_input typed({"12 -7\r\n"});
+    for (int i = 0; i < 2; ++i) {
+        const std::int32_t n = read_integer(typed.stream);
+        write_integer(device.stream, n);
+        end_write_line(device.stream);
+        write_text(file.stream, bytes_of(std::string(100, static_cast<char>('a' + i))));
+        end_write(file.stream);
+    }
+    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(device.received, "12\r\n-7\r\n");
+    EXPECT_EQ(device.handovers, (std::vector<std::size_t>{4, 4}));
+    EXPECT_EQ(file.handovers, (std::vector<std::size_t>{128}));
+    close_stream(file.stream);
+    EXPECT_EQ(file.received, std::string(100, 'a') + std::string(100, 'b'));
+    EXPECT_EQ(device.handovers.size(), 2u) << "closing one stream hands nothing over on another";
+}
+
+// The binder's close runs once, after the last hand-over, with the context it gave; a
+// stream opened again keeps both its operations and its context.
+TEST(BoundStreams, CloseReleasesAfterTheLastHandOver) {
+    struct recorder {
+        std::vector<std::string> events;
+        static recorder& of(text_stream& s) { return *static_cast<recorder*>(s.context); }
+        static std::uint16_t hand_over(text_stream& s) {
+            of(s).events.push_back("hand over " + std::to_string(s.buffer_pos));
+            s.buffer_pos = 0;
+            return 0;
+        }
+        static std::uint16_t release(text_stream& s) {
+            of(s).events.push_back("release");
+            return 0;
+        }
+    };
+    recorder first, second;
+    text_stream a{}, b{};
+    bind_stream(a, mode_output, {.in_out = recorder::hand_over, .close = recorder::release}, &first);
+    bind_stream(b, mode_output, {.in_out = recorder::hand_over}, &second);
+    write_text(a, bytes_of("abc"));
+    write_text(b, bytes_of("de"));
+    close_stream(a);
+    close_stream(b);
+    EXPECT_EQ(first.events, (std::vector<std::string>{"hand over 3", "release"}));
+    EXPECT_EQ(second.events, (std::vector<std::string>{"hand over 2"}));
+
+    open_stream(a, mode_output);
+    write_char(a, 'x');
+    close_stream(a);
+    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(first.events, (std::vector<std::string>{"hand over 3", "release", "hand over 1", "release"}));
+    EXPECT_EQ(a.context, &first);
 }
 
 }  // namespace

@@ -37,8 +37,6 @@ transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t s
 // Async-signal-safe.
 transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count);
 
-error_code close_handle(std::uint16_t handle);
-
 // What the layer does when the host interrupts the program.
 struct signal_procedures {
     // The interrupt key (Ctrl-C); must not return. Called in the program's own flow, never

@@ -261,10 +261,6 @@ transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint
     return {done, error_code::none};
 }
 
-error_code close_handle(std::uint16_t handle) {
-    return CloseHandle(handle_of(handle)) ? error_code::none : error_of(GetLastError());
-}
-
 void take_over_signals(const signal_procedures& given) {
     procedures = given;
     program_thread_id = GetCurrentThreadId();
