@@ -13,6 +13,9 @@
 namespace {
 
 using console::Real6;
+using console::real_bytes;
+using console::real_from_bytes;
+using console::real_to_bytes;
 
 constexpr int operand_count = 1024;
 Real6 xs[operand_count], ys[operand_count];
