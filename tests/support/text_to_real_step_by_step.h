@@ -119,7 +119,7 @@ inline console::text_conversion text_to_real_step_by_step(const std::uint8_t* c,
     if (scaled) scaled = scaled_by_power_of_ten(*scaled, m);
     if (!scaled) return failure;
     Real6 value = *scaled;
-    if (negative && real_test::exponent_byte(value) != 0) value = real_test::sign_flipped(value);
+    if (negative && real_test::exponent_byte(value) != 0) value = console::Real6{value.word | real_test::sign_bit};
     return {value, false, static_cast<std::uint8_t>(count - i)};
 }
 

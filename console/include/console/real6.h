@@ -35,9 +35,9 @@
 
 namespace console {
 
-// A plain word, so that a Real6 and a real_result travel in registers on every compiler.
+// A plain word, so that every compiler keeps a Real6 in one register.
 struct Real6 {
-    std::uint64_t word;
+    std::uint64_t word;  // the 48 bits as above; the upper 16 zero
     // Identity of the 48 bits, not numeric equality (use real_compare for that).
     friend constexpr bool operator==(Real6, Real6) = default;
 };
