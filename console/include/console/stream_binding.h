@@ -54,10 +54,10 @@ struct text_stream {
 
 // The operations of a stream bound by its user, each of which finds the binder's state
 // in stream.context (bind_stream), so that any number of bound streams live side by
-// side. An output in_out hands over
-// buffer[0, buffer_pos) and sets buffer_pos to 0 (also when it fails, so no byte is ever
-// handed over twice); an input in_out refills buffer[0, buffer_end) from buffer_pos 0,
-// with buffer_end 0 at the end of the data or on failure.
+// side. An output in_out hands over buffer[0, buffer_pos) and sets buffer_pos to 0 (also
+// when it fails, so no byte is ever handed over twice); an input in_out refills
+// buffer[0, buffer_end) from buffer_pos 0, with buffer_end 0 at the end of the data or
+// on failure.
 struct stream_operations {
     stream_operation in_out;
     stream_operation flush = nullptr;  // output: called at every statement's end; none for a file-like sink
@@ -82,8 +82,9 @@ CONSOLE_API void bind_stream(text_stream& stream, std::uint16_t mode, const stre
 CONSOLE_API void open_stream(text_stream& stream, std::uint16_t new_mode);
 
 // An output stream hands over what its buffer holds; then the stream's close operation,
-// if it has one, runs and the stream is closed. A failure leaves its code in io_result; a stream that
-// is not open leaves 103 and stays as it is. Runs even while io_result is set.
+// if it has one, runs and the stream is closed. A failure leaves its code in io_result;
+// a stream that is not open leaves 103 and stays as it is. Runs even while io_result is
+// set.
 CONSOLE_API void close_stream(text_stream& stream);
 
 // The pending error, which is cleared: for a tool or a test that runs one operation
