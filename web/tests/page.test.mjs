@@ -4,35 +4,20 @@
 // Where a terminal has an answer, the native program at a terminal (tmux) gives it.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
-import { after, before, describe, test } from "node:test";
-import { serve } from "../serve.mjs";
+import { describe, test } from "node:test";
 import { launchBrowser, PageTerminal } from "./browser.mjs";
 import { nativeDialogue, talk } from "./native_dialogue.mjs";
+import { servedSite } from "./served_site.mjs";
 
-const siteDir = process.env.SITE_DIR ?? "build-web/site";
-const nativeBin = process.env.NATIVE_BIN ?? "build/bin";
+const site = servedSite(launchBrowser);
+const { nativeBin } = site;
 
-let server, browser, origin;
-
-before(async () => {
-    for (const need of [`${siteDir}/index.html`, `${nativeBin}/addition`])
-        assert.ok(existsSync(need), `${need} is missing: build the site and the native programs first`);
-    server = await serve(siteDir);
-    origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await launchBrowser();
-});
-
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
-
-const url = (program) => `${origin}/index.html?run=${program}`;
+const url = site.url;
 
 async function withPage(body, init = null) {
-    const page = await browser.context.newPage();
+    const page = await site.browser.context.newPage();
     if (init) await page.addInitScript(init);
     const terminal = new PageTerminal(page);
     try {
@@ -249,9 +234,9 @@ describe("the dialogue reaches assistive technology", () => {
 describe("a page opened as a file", () => {
     for (const query of ["", "?run=addition"]) {
         test(`says how to serve it (${query || "the index"})`, async () => {
-            const page = await browser.context.newPage();
+            const page = await site.browser.context.newPage();
             try {
-                await page.goto(`file://${resolve(siteDir)}/index.html${query}`);
+                await page.goto(`file://${resolve(site.dir)}/index.html${query}`);
                 await page.waitForSelector("#served-only", { state: "visible" });
                 assert.match(await page.textContent("#served-only"), /node web\/serve\.mjs/);
                 assert.ok(await page.isHidden("#loading"));

@@ -2,31 +2,15 @@
 // fits the width, and the dialogues typed through an on-screen keyboard's ways of
 // entering text into the input line give the native program's screen at a terminal.
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
-import { after, before, describe, test } from "node:test";
-import { serve } from "../serve.mjs";
+import { describe, test } from "node:test";
 import { PageTerminal } from "./browser.mjs";
 import { presses } from "./keys.mjs";
 import { devices, launchEmulator } from "./mobile.mjs";
 import { nativeDialogue, talk } from "./native_dialogue.mjs";
+import { servedSite } from "./served_site.mjs";
 
-const siteDir = process.env.SITE_DIR ?? "build-web/site";
-const nativeBin = process.env.NATIVE_BIN ?? "build/bin";
-
-let server, browser, origin;
-
-before(async () => {
-    for (const need of [`${siteDir}/index.html`, `${nativeBin}/addition`])
-        assert.ok(existsSync(need), `${need} is missing: build the site and the native programs first`);
-    server = await serve(siteDir);
-    origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await launchEmulator();
-});
-
-after(async () => {
-    await browser?.close();
-    server?.close();
-});
+const site = servedSite(launchEmulator);
+const { nativeBin } = site;
 
 // How an on-screen keyboard puts text into the focused field, through the browser's own
 // input machinery (CDP), each key's events in one task.
@@ -70,7 +54,7 @@ class PhoneTerminal extends PageTerminal {
 }
 
 async function withPhone(device, keyboard, body) {
-    const context = await browser.newContext(devices[device]);
+    const context = await site.browser.newContext(devices[device]);
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     const terminal = new PhoneTerminal(page, keyboards[keyboard](page, cdp));
@@ -82,7 +66,7 @@ async function withPhone(device, keyboard, body) {
     }
 }
 
-const url = (program) => `${origin}/index.html?run=${program}`;
+const url = site.url;
 
 async function openOnPhone(terminal) {
     const running = await terminal.open(url(terminal.program));
