@@ -1,17 +1,19 @@
-// The programs in the page, in headless Chromium, against the same programs built
-// natively at a real terminal (tmux): the same keys give the same 25 rows on the screen
-// and the same exit code. SITE_DIR is the built site, NATIVE_BIN the native programs.
+// The programs in the page, in a browser engine, against the same programs built natively
+// at a real terminal (tmux): the same keys give the same 25 rows on the screen and the same
+// exit code. SITE_DIR is the built site, NATIVE_BIN the native programs, BROWSER_ENGINE
+// the engine (chromium, firefox or webkit; chromium when unset).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 import { serve } from "../serve.mjs";
-import { launchBrowser, PageTerminal } from "./browser.mjs";
+import { openEngine, PageTerminal } from "./browser.mjs";
 import { exampleDialogues, keyDialogues } from "./dialogues.mjs";
 import { NativeTerminal } from "./native_terminal.mjs";
 
 const siteDir = process.env.SITE_DIR ?? "build-web/site";
 const nativeBin = process.env.NATIVE_BIN ?? "build/bin";
+const engineName = process.env.BROWSER_ENGINE ?? "chromium";
 const pausesAtMost = 30; // Enter presses after the steps before a program counts as stuck
 
 let server, browser, origin;
@@ -21,7 +23,7 @@ before(async () => {
         assert.ok(existsSync(need), `${need} is missing: build the site and the native programs first`);
     server = await serve(siteDir);
     origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await launchBrowser();
+    browser = await openEngine(engineName);
 });
 
 after(async () => {
@@ -51,7 +53,7 @@ async function nativeRun({ program, steps }) {
 }
 
 async function newPage() {
-    return new PageTerminal(await browser.context.newPage());
+    return new PageTerminal(await browser.newTab());
 }
 
 async function pageRun(terminal, { program, steps }) {
@@ -67,10 +69,10 @@ async function expectSameAsNative(dialogue) {
         const shown = await pageRun(terminal, dialogue);
         assert.deepEqual(shown.screen, native.screen);
         assert.equal(shown.exit, native.exit);
-        assert.deepEqual(terminal.errors, []);
+        assert.deepEqual(await terminal.pageErrors(), []);
         return { terminal, shown };
     } finally {
-        await terminal.page.close();
+        await terminal.close();
     }
 }
 
@@ -103,7 +105,7 @@ test("a run-time error shows its report line beside the exit code", async () => 
         assert.ok(shown.screen.includes(report), "the report is not the line on the screen");
         assert.equal(shown.exit, 200);
     } finally {
-        await terminal.page.close();
+        await terminal.close();
     }
 });
 
@@ -113,7 +115,7 @@ test("a normal end shows no run-time error", async () => {
         await pageRun(terminal, exampleDialogues.find((d) => d.program === "addition"));
         assert.equal(await terminal.runError(), "");
     } finally {
-        await terminal.page.close();
+        await terminal.close();
     }
 });
 
@@ -133,26 +135,26 @@ test("run again starts the program afresh, after an end and while it waits", asy
         await talk(terminal, dialogue.steps, await terminal.runAgain());
         assert.deepEqual(await terminal.screen(), native.screen);
         assert.equal(await terminal.exitCode(), 0);
-        assert.deepEqual(terminal.errors, []);
+        assert.deepEqual(await terminal.pageErrors(), []);
     } finally {
-        await terminal.page.close();
+        await terminal.close();
     }
 });
 
 test("the index lists the eleven programs, each with a link that runs it", async () => {
-    const page = await browser.context.newPage();
+    const tab = await browser.newTab();
     try {
-        await page.goto(`${origin}/index.html`);
-        const rows = await page.$$eval("#programs tr", (trs) =>
-            trs.map((tr) => [...tr.cells].map((td) => td.textContent)),
-        );
-        const links = await page.$$eval("#programs a", (as) => as.map((a) => a.getAttribute("href")));
+        await tab.goto(`${origin}/index.html`);
+        const { rows, links } = await tab.evaluate(() => ({
+            rows: [...document.querySelectorAll("#programs tr")].map((tr) => [...tr.cells].map((td) => td.textContent)),
+            links: [...document.querySelectorAll("#programs a")].map((a) => a.getAttribute("href")),
+        }));
         const names = rows.map((cells) => cells[0]);
         assert.equal(new Set(names).size, 11);
         for (const name of names) assert.ok(existsSync(`${nativeBin}/${name}`), `${name} is not a program`);
         assert.deepEqual(links, names.map((name) => `?run=${name}`));
         for (const [, russian, english] of rows) assert.ok(/[а-я]/i.test(russian) && /^[\x20-\x7e²−]+$/.test(english));
     } finally {
-        await page.close();
+        await tab.close();
     }
 });
