@@ -15,6 +15,8 @@ const siteDir = process.env.SITE_DIR ?? "build-web/site";
 const nativeBin = process.env.NATIVE_BIN ?? "build/bin";
 const engineName = process.env.BROWSER_ENGINE ?? "chromium";
 const pausesAtMost = 30; // Enter presses after the steps before a program counts as stuck
+// A test that hangs fails with its name, long after any loaded machine would have finished.
+const limit = { timeout: 300_000 };
 
 let server, browser, origin;
 
@@ -24,12 +26,12 @@ before(async () => {
     server = await serve(siteDir);
     origin = `http://127.0.0.1:${server.address().port}`;
     browser = await openEngine(engineName);
-});
+}, limit);
 
 after(async () => {
     await browser?.close();
     server?.close();
-});
+}, limit);
 
 // Types the steps, then Enter at each pause; the terminal is a NativeTerminal or a
 // PageTerminal already started.
@@ -77,14 +79,14 @@ async function expectSameAsNative(dialogue) {
 }
 
 describe("the example dialogues show what they show at a terminal", () => {
-    for (const dialogue of exampleDialogues) test(dialogue.name, () => expectSameAsNative(dialogue));
+    for (const dialogue of exampleDialogues) test(dialogue.name, limit, () => expectSameAsNative(dialogue));
 });
 
 describe("keys and ends as at a terminal", () => {
-    for (const dialogue of keyDialogues) test(dialogue.name, () => expectSameAsNative(dialogue));
+    for (const dialogue of keyDialogues) test(dialogue.name, limit, () => expectSameAsNative(dialogue));
 });
 
-test("quadratic's long first line wraps at column 80", async () => {
+test("quadratic's long first line wraps at column 80", limit, async () => {
     // The line as the program writes it, from the native program's redirected output.
     const output = execFileSync("sh", ["-c", `printf '1\\n-3\\n2\\n' | ${nativeBin}/quadratic | iconv -f cp866`], {
         encoding: "utf8",
@@ -95,7 +97,7 @@ test("quadratic's long first line wraps at column 80", async () => {
     assert.deepEqual(shown.screen.slice(0, 2), [first.slice(0, 80).join("").trimEnd(), first.slice(80).join("")]);
 });
 
-test("a run-time error shows its report line beside the exit code", async () => {
+test("a run-time error shows its report line beside the exit code", limit, async () => {
     const dialogue = keyDialogues.find((d) => d.exit === 200);
     const terminal = await newPage();
     try {
@@ -109,7 +111,7 @@ test("a run-time error shows its report line beside the exit code", async () => 
     }
 });
 
-test("a normal end shows no run-time error", async () => {
+test("a normal end shows no run-time error", limit, async () => {
     const terminal = await newPage();
     try {
         await pageRun(terminal, exampleDialogues.find((d) => d.program === "addition"));
@@ -119,7 +121,7 @@ test("a normal end shows no run-time error", async () => {
     }
 });
 
-test("run again starts the program afresh, after an end and while it waits", async () => {
+test("run again starts the program afresh, after an end and while it waits", limit, async () => {
     const dialogue = { program: "addition", steps: ["2\r", "3\r"] };
     const native = await nativeRun(dialogue);
     const terminal = await newPage();
@@ -141,10 +143,32 @@ test("run again starts the program afresh, after an end and while it waits", asy
     }
 });
 
-test("the index lists the eleven programs, each with a link that runs it", async () => {
+test("no scroll bar lies over the terminal's last column", limit, async () => {
+    const terminal = await newPage();
+    try {
+        // Twenty entries of a 10 by 10 matrix scroll the screen: there is a scrollback to show.
+        const steps = ["10\r", "10\r", ...Array.from({ length: 20 }, (_, i) => `${i}\r`)];
+        let running = await terminal.open(`${origin}/index.html?run=matrixprint`);
+        for (const step of steps) running = await terminal.send(step);
+        assert.ok(running);
+        const { screenRight, uncoveredRight } = await terminal.tab.evaluate(() => {
+            const screen = document.querySelector("#terminal .xterm-screen").getBoundingClientRect();
+            const viewport = document.querySelector("#terminal .xterm-viewport");
+            const box = viewport.getBoundingClientRect();
+            return { screenRight: screen.right, uncoveredRight: box.left + viewport.clientLeft + viewport.clientWidth };
+        });
+        assert.ok(screenRight <= uncoveredRight + 0.5, `the columns end at ${screenRight} px, the scroll bar begins at ${uncoveredRight} px`);
+    } finally {
+        await terminal.close();
+    }
+});
+
+test("the index lists the eleven programs, each with a link that runs it", limit, async () => {
     const tab = await browser.newTab();
     try {
         await tab.goto(`${origin}/index.html`);
+        // The list is filled once the page has fetched it, which may be after the load.
+        await tab.waitFor(() => !document.getElementById("list").hidden);
         const { rows, links } = await tab.evaluate(() => ({
             rows: [...document.querySelectorAll("#programs tr")].map((tr) => [...tr.cells].map((td) => td.textContent)),
             links: [...document.querySelectorAll("#programs a")].map((a) => a.getAttribute("href")),

@@ -3,7 +3,7 @@
 // nothing downloaded. A fresh profile, with the preferences that keep it from calling home.
 import { setTimeout as sleep } from "node:timers/promises";
 import puppeteer from "puppeteer-core";
-import { endProcesses, installed, processTree, startLimit, temporaryFolder } from "./processes.mjs";
+import { endProcesses, installed, ownProcess, processTree, startLimit, temporaryFolder } from "./processes.mjs";
 
 const waitLimit = 120_000;
 
@@ -57,7 +57,7 @@ export async function openFirefox() {
         profile.remove();
         throw error;
     }
-    const pid = browser.process().pid;
+    const pid = ownProcess(browser.process().pid);
     return {
         name: "firefox",
         version: await browser.version(),

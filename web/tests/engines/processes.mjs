@@ -1,29 +1,50 @@
-// The processes and folders a browser engine needs for the tests: a temporary folder, a
-// free port on 127.0.0.1, a display server, and the end of a process with everything it
+// The processes and folders a browser engine needs for the tests: a temporary folder, the
+// port a server listens on, a display server, and the end of a process with everything it
 // started, by their PIDs. The waits here wait for a state, with a generous limit.
 import { spawn } from "node:child_process";
-import { once } from "node:events";
-import { accessSync, constants, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
-import { createServer } from "node:net";
+import { accessSync, constants, mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
 export const startLimit = 120_000; // ms for a browser, a driver or a display to come up
 
+const folders = new Set(); // those not removed yet
+const removeFolder = (path) => {
+    rmSync(path, { recursive: true, force: true });
+    folders.delete(path);
+};
+
 export function temporaryFolder(purpose) {
     const path = mkdtempSync(join(tmpdir(), `web-tests-${purpose}-`));
-    return { path, remove: () => rmSync(path, { recursive: true, force: true }) };
+    folders.add(path);
+    return { path, remove: () => removeFolder(path) };
 }
 
-export async function freePort() {
-    const probe = createServer();
-    probe.listen(0, "127.0.0.1");
-    await once(probe, "listening");
-    const { port } = probe.address();
-    probe.close();
-    await once(probe, "close");
-    return port;
+// The TCP port a process listens on, once it does: for a server started on port 0, which
+// no other process can have taken in between.
+export function listeningPort(pid) {
+    let inodes;
+    try {
+        inodes = new Set(
+            readdirSync(`/proc/${pid}/fd`).flatMap((fd) => {
+                try {
+                    return [readlinkSync(`/proc/${pid}/fd/${fd}`).match(/^socket:\[(\d+)\]$/)?.[1]].filter(Boolean);
+                } catch {
+                    return []; // closed meanwhile
+                }
+            }),
+        );
+    } catch {
+        return undefined; // gone
+    }
+    for (const table of ["/proc/net/tcp", "/proc/net/tcp6"]) {
+        for (const line of readFileSync(table, "utf8").split("\n").slice(1)) {
+            const fields = line.trim().split(/\s+/);
+            if (fields[3] === "0A" && inodes.has(fields[9])) return parseInt(fields[1].split(":")[1], 16);
+        }
+    }
+    return undefined;
 }
 
 // Polls `ready` until it gives a value other than undefined, or fails with `what`.
@@ -71,6 +92,25 @@ function signal(pid, name) {
     }
 }
 
+// The processes started here that still run: should the tests end without ending them
+// (an uncaught error, process.exit), they end with the tests, with all they started, and
+// the folders go.
+const started = new Set();
+process.on("exit", () => {
+    for (const pid of [...started].flatMap(processTree)) signal(pid, "SIGKILL");
+    for (const path of folders) removeFolder(path);
+});
+
+// Ended from outside (Ctrl-C, a test runner's time limit), the tests end as they would
+// have, after the exit hook above.
+for (const [name, number] of [["SIGHUP", 1], ["SIGINT", 2], ["SIGTERM", 15]])
+    process.on(name, () => process.exit(128 + number));
+
+export function ownProcess(pid) {
+    if (pid !== undefined) started.add(pid);
+    return pid;
+}
+
 // Ends the processes: asked first, killed once the grace time is over; resolves when
 // none of them runs. `pids` are taken as they are now, so take them before a process
 // that would leave its children to the system is ended.
@@ -80,6 +120,7 @@ export async function endProcesses(pids, grace = 10_000) {
     while (pids.some(running) && Date.now() < end) await sleep(20);
     for (const pid of pids.filter(running)) signal(pid, "SIGKILL");
     await waitUntil(`the end of processes ${pids.join(" ")}`, () => (pids.some(running) ? undefined : true), 30_000);
+    for (const pid of pids) started.delete(pid);
 }
 
 // A display of its own for a browser that cannot run without one: Xvfb picks a free
@@ -91,6 +132,7 @@ export async function startDisplay() {
     let errors = "";
     xvfb.stderr.on("data", (chunk) => (errors += chunk));
     xvfb.on("error", (error) => (errors += error.message));
+    ownProcess(xvfb.pid);
     let number = "";
     xvfb.stdio[3].on("data", (chunk) => (number += chunk));
     const gone = () => xvfb.exitCode !== null || xvfb.signalCode !== null;

@@ -6,7 +6,17 @@ import { readdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { Builder, By, Key } from "selenium-webdriver";
-import { endProcesses, freePort, installed, processTree, startDisplay, startLimit, temporaryFolder, waitUntil } from "./processes.mjs";
+import {
+    endProcesses,
+    installed,
+    listeningPort,
+    ownProcess,
+    processTree,
+    startDisplay,
+    startLimit,
+    temporaryFolder,
+    waitUntil,
+} from "./processes.mjs";
 
 const waitLimit = 120_000;
 
@@ -73,8 +83,8 @@ export async function openWebKit() {
     try {
         const display = await startDisplay();
         ended.push(display.end);
-        const port = await freePort();
-        const driverProcess = spawn(driverPath, [`--port=${port}`, "--host=127.0.0.1"], {
+        // On port 0 the driver takes a free port, which it then listens on.
+        const driverProcess = spawn(driverPath, ["--port=0", "--host=127.0.0.1"], {
             stdio: ["ignore", "ignore", "inherit"],
             env: {
                 ...process.env,
@@ -86,13 +96,14 @@ export async function openWebKit() {
                 NO_AT_BRIDGE: "1",
             },
         });
+        ownProcess(driverProcess.pid);
         // The browser is the driver's child: its processes are taken before the driver ends.
         ended.push(() => endProcesses(processTree(driverProcess.pid)));
-        const server = `http://127.0.0.1:${port}`;
-        await waitUntil("WebKitWebDriver's status", async () => {
+        const port = await waitUntil("WebKitWebDriver's port", () => {
             if (driverProcess.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${driverProcess.exitCode}`);
-            return fetch(`${server}/status`).then((response) => (response.ok ? true : undefined), () => undefined);
+            return listeningPort(driverProcess.pid);
         });
+        const server = `http://127.0.0.1:${port}`;
         const driver = await Promise.race([
             new Builder()
                 .usingServer(server)
