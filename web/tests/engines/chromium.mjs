@@ -1,7 +1,7 @@
 // Headless Chromium from the system's packages, driven through playwright-core (which
 // downloads no browser of its own), with a fresh profile and nothing that calls home.
 import { chromium } from "playwright-core";
-import { installed, temporaryFolder } from "./processes.mjs";
+import { installed, temporaryFolder, waitLimit } from "./processes.mjs";
 
 export async function launchChromium() {
     const profile = temporaryFolder("chromium");
@@ -30,8 +30,6 @@ export async function launchChromium() {
         },
     };
 }
-
-const waitLimit = 120_000;
 
 // A Playwright page as a tab of the engine-agnostic layer (see engines/index.mjs).
 export function playwrightTab(page) {

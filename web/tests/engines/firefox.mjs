@@ -1,11 +1,8 @@
 // Headless Firefox ESR from the system's packages, driven over WebDriver BiDi through
 // puppeteer-core, which talks to the browser's own remote agent: no separate driver and
 // nothing downloaded. A fresh profile, with the preferences that keep it from calling home.
-import { setTimeout as sleep } from "node:timers/promises";
 import puppeteer from "puppeteer-core";
-import { endProcesses, installed, ownProcess, processTree, startLimit, temporaryFolder } from "./processes.mjs";
-
-const waitLimit = 120_000;
+import { endedWithin, endProcesses, installed, ownProcess, processTree, startLimit, temporaryFolder, waitLimit } from "./processes.mjs";
 
 function puppeteerTab(page) {
     const errors = [];
@@ -64,8 +61,7 @@ export async function openFirefox() {
         newTab: async () => puppeteerTab(await browser.newPage()),
         async close() {
             const tree = processTree(pid); // the content processes too
-            // A browser that does not answer is ended all the same, below.
-            await Promise.race([browser.close().catch(() => {}), sleep(30_000, undefined, { ref: false })]);
+            await endedWithin(browser.close());
             await endProcesses(tree);
             profile.remove();
         },

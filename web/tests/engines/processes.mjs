@@ -8,6 +8,13 @@ import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
 export const startLimit = 120_000; // ms for a browser, a driver or a display to come up
+export const waitLimit = 120_000; // ms for a page to reach the state a test waits for
+
+// Waits for an ending (a browser's close, a session's quit) that may never come, and goes
+// on after `limit` ms all the same: what did not end is ended by its PID afterwards.
+export function endedWithin(ending, limit = 30_000) {
+    return Promise.race([ending.catch(() => {}), sleep(limit, undefined, { ref: false })]);
+}
 
 const folders = new Set(); // those not removed yet
 const removeFolder = (path) => {

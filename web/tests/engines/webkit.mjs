@@ -7,6 +7,7 @@ import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { Builder, By, Key } from "selenium-webdriver";
 import {
+    endedWithin,
     endProcesses,
     installed,
     listeningPort,
@@ -15,10 +16,9 @@ import {
     startDisplay,
     startLimit,
     temporaryFolder,
+    waitLimit,
     waitUntil,
 } from "./processes.mjs";
-
-const waitLimit = 120_000;
 
 function miniBrowser() {
     const lib = "/usr/lib";
@@ -45,7 +45,8 @@ const watchErrors = `
         addEventListener("unhandledrejection", (event) => __pageErrors.push(String(event.reason?.message ?? event.reason)));
     }`;
 
-function seleniumTab(driver) {
+// The session's one window as a tab; closed, it leaves the page for an empty one.
+function seleniumTab(driver, closed) {
     const named = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE };
     return {
         driver,
@@ -55,7 +56,7 @@ function seleniumTab(driver) {
         },
         evaluate: (fn, arg) => driver.executeScript(call(fn), arg),
         waitFor: (fn, arg) =>
-            driver.wait(async () => (await driver.executeScript(call(fn), arg)) || undefined, waitLimit, `${fn}`, 20),
+            driver.wait(() => driver.executeScript(call(fn), arg), waitLimit, "the page state awaited", 20),
         type: (text) => driver.actions().sendKeys(text).perform(),
         press({ key, ctrl }) {
             if (!ctrl) return driver.actions().sendKeys(named[key]).perform();
@@ -66,7 +67,13 @@ function seleniumTab(driver) {
             writeFileSync(path, Buffer.from(await driver.takeScreenshot(), "base64"));
         },
         pageErrors: () => driver.executeScript("return window.__pageErrors ?? []"),
-        close: async () => {}, // the one window of the session, ended with the session
+        async close() {
+            try {
+                await driver.get("about:blank");
+            } finally {
+                closed();
+            }
+        },
     };
 }
 
@@ -116,7 +123,7 @@ export async function openWebKit() {
                 throw new Error(`no WebKit session within ${startLimit / 1000} s`);
             }),
         ]);
-        ended.push(() => Promise.race([driver.quit().catch(() => {}), sleep(30_000, undefined, { ref: false })]));
+        ended.push(() => endedWithin(driver.quit()));
         await driver.manage().window().setRect({ width: 1000, height: 760 });
         await driver.manage().setTimeouts({ script: waitLimit, pageLoad: waitLimit });
         const version = (await driver.getCapabilities()).getBrowserVersion();
@@ -125,11 +132,10 @@ export async function openWebKit() {
             name: "webkit",
             version,
             async newTab() {
-                // One window is enough for the tests: a new tab is the same window, on a new page.
+                // One window is enough for the tests, one page after the other.
                 if (open) throw new Error("one WebKit tab at a time");
                 open = true;
-                const tab = seleniumTab(driver);
-                return { ...tab, close: async () => { open = false; await driver.get("about:blank"); } };
+                return seleniumTab(driver, () => (open = false));
             },
             close: endAll,
         };
