@@ -64,6 +64,9 @@ function seleniumTab(driver, closed) {
         },
         click: async (selector) => (await driver.findElement(By.css(selector))).click(),
         async screenshot(path) {
+            // WebKit's snapshot may show the frame before the latest changes: two frames on,
+            // they are drawn.
+            await driver.executeAsyncScript("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))");
             writeFileSync(path, Buffer.from(await driver.takeScreenshot(), "base64"));
         },
         pageErrors: () => driver.executeScript("return window.__pageErrors ?? []"),
