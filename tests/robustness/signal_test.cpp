@@ -4,7 +4,6 @@
 // division fault of the built-in operator.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,11 +148,11 @@ TEST(UserBreak, RunsTheExitProcedureWhileWaiting) {
 }
 
 // A break that comes just as a read is about to wait, after the layer last looked for a
-// break and before the read began, still ends the program at once: the fault
-// interposer raises SIGINT right before the program's first read.
+// break and before the wait began, still ends the program at once: the fault
+// interposer raises SIGINT right before the program's first wait for input.
 TEST(UserBreak, JustBeforeAReadWaitsEndsTheProgram) {
     pty_session session(probe, pty_options{.arguments = {"exit-procedure"},
-                                           .environment = {"LD_PRELOAD=" FAULT_INTERPOSER, "FAULT_CALL=read",
+                                           .environment = {"LD_PRELOAD=" FAULT_INTERPOSER, "FAULT_CALL=wait",
                                                            "FAULT_AT=1", "FAULT_ERRNO=interrupt",
                                                            "ASAN_OPTIONS=verify_asan_link_order=0"}});
     ASSERT_TRUE(session.exits_with(255));
@@ -195,8 +194,7 @@ TEST(UserBreak, EndsAProgramWaitingForAReader) {
     ASSERT_GE(reader, 0);
     {
         pty_session session(probe, pty_options{.stdout_file = fifo, .arguments = {"busy-writing"}});
-        int pending = 0;
-        while (ioctl(reader, FIONREAD, &pending) == 0 && pending < 65536 - 128 && !HasFailure())
+        while (!test_support::sleeps_in_write(session.pid(), 1) && !HasFailure())
             ASSERT_FALSE(session.waits_for_input(std::chrono::milliseconds(1))) << "the program waits for input";
         session.send(pty_session::ctrl_c);
         EXPECT_TRUE(session.exits_with(255));
