@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace test_support {
 
@@ -52,20 +54,34 @@ bool sleeps_in_read(pid_t pid, int fd) { return sleeps_in(pid, fd, SYS_read, POL
 
 bool sleeps_in_write(pid_t pid, int fd) { return sleeps_in(pid, fd, SYS_write, POLLOUT); }
 
-bool took_signal(pid_t pid, int signal_number) {
+namespace {
+
+// Whether the bit of the signal is set in any of the masks named.
+bool in_masks(pid_t pid, int signal_number, std::initializer_list<std::string_view> keys) {
     // "SigPnd:", "ShdPnd:" and "SigBlk:" are masks in hexadecimal, bit n-1 for signal n.
     std::ifstream status(proc_file(pid, "status"));
     const unsigned long long bit = 1ULL << (signal_number - 1);
     bool seen = false;
     for (std::string key; status >> key;) {
-        if (key == "SigPnd:" || key == "ShdPnd:" || key == "SigBlk:") {
+        for (std::string_view wanted : keys) {
+            if (key != wanted) continue;
             unsigned long long mask = 0;
             status >> std::hex >> mask >> std::dec;
-            if ((mask & bit) != 0) return false;
+            if ((mask & bit) != 0) return true;
             seen = true;
         }
     }
-    return seen;
+    return !seen;  // no status to tell: as if it were
+}
+
+}  // namespace
+
+bool took_signal(pid_t pid, int signal_number) {
+    return !in_masks(pid, signal_number, {"SigPnd:", "ShdPnd:", "SigBlk:"});
+}
+
+bool signal_delivered(pid_t pid, int signal_number) {
+    return !in_masks(pid, signal_number, {"SigPnd:", "ShdPnd:"});
 }
 
 long cpu_ticks(pid_t pid) {

@@ -18,6 +18,10 @@ bool sleeps_in_write(pid_t pid, int fd);
 // its handler runs), so the same signal sent now arrives as a second one.
 bool took_signal(pid_t pid, int signal_number);
 
+// The signal is no longer pending: the process has taken it, or has ended. Unlike
+// took_signal, it may be blocked again since.
+bool signal_delivered(pid_t pid, int signal_number);
+
 // The processor time the process has used, in clock ticks; -1 when that cannot be told.
 long cpu_ticks(pid_t pid);
 
