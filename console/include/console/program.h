@@ -44,12 +44,12 @@ CONSOLE_API extern exit_procedure_t exit_procedure;
 //     comes to take it: a second break ends it at once.
 //   - SIGTERM and SIGHUP: the pending output is handed over at the statement's end, or
 //     at once when a read waits, and the process ends by the signal.
-//   Signals that come close together end the program as the first one alone. One that
-//   comes while the program's end waits for its output to be taken ends it at once.
 //   - the division fault of the built-in operator (SIGFPE on x86): the program ends as
 //     run_error(200) does, its exit procedure run and its output handed over, with the
 //     report "Runtime error 200 at 0000:FFFF." (no source line is known: the fixed offset
 //     FFFF). The programs divide with div16 (checked.h), which reports the line.
+// Signals that come close together end the program as the first one alone; one that
+// comes while the program's end waits for its output to be taken ends it at once.
 // A signal ignored when the program started stays ignored. A program's variables are
 // statics, and so start at zero.
 CONSOLE_API void start_program();
