@@ -127,9 +127,11 @@ extern "C" int close(int fd) {
     return -1;
 }
 
-// The C library declares the records write-only, which they are not: the caller asks in
-// them what to wait for.
+// The C library declares the records write-only to GCC, which they are not: the caller
+// asks in them what to wait for.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 extern "C" int ppoll(pollfd* fds, nfds_t n, const timespec* timeout, const sigset_t* mask) {
     const bool for_input = n == 1 && fds != nullptr && (fds->events & POLLIN) != 0;
     if (for_input) count(wait_call);
