@@ -6,6 +6,8 @@
 //   #run-error         the run-time error line the program ended with, if any
 import { LineDiscipline } from "./line_discipline.js";
 
+navigator.serviceWorker?.register("service_worker.js").catch(() => {}); // offline where the browser allows it
+
 const programs = await (await fetch("programs.json")).json();
 const name = new URLSearchParams(location.search).get("run");
 
