@@ -156,6 +156,11 @@ export function serve(root, port = 0) {
         if (socket.writable && !socket.destroyed) socket.end(`HTTP/1.1 ${status}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`);
         else socket.destroy();
     });
+    // CONNECT comes here, not as a request; without this the connection would just close.
+    server.on("connect", (request, socket) => {
+        socket.on("error", () => socket.destroy());
+        socket.end("HTTP/1.1 405 Method Not Allowed\r\nAllow: GET, HEAD\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+    });
     return new Promise((done, fail) => {
         server.once("error", fail);
         server.listen(port, "127.0.0.1", () => {
