@@ -5,12 +5,15 @@
 // in WebAssembly under Node beside the same source built natively.
 import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync, statSync } from "node:fs";
+import { cpus, loadavg } from "node:os";
 import { join, relative } from "node:path";
 import { brotliCompressSync, constants as zlibConstants, gzipSync } from "node:zlib";
 import { serve } from "../serve.mjs";
 import { launchBrowser } from "../tests/browser.mjs";
 
 const [siteDir, wasmSpeed, nativeSpeed] = process.argv.slice(2);
+// Other work on the machine slows the loads; the section says how much there was.
+const loadAtStart = loadavg()[0];
 const loads = 7;
 const slowLoads = 5;
 const programs = JSON.parse(readFileSync(join(siteDir, "programs.json"), "utf8")).map((p) => p.name);
@@ -121,7 +124,7 @@ const out = [];
 out.push("## In a web browser (WebAssembly)", "");
 out.push(`Written by \`scripts/benchmark-web\` on ${new Date().toISOString().slice(0, 16).replace("T", " at ")} UTC; ` +
     `${execFileSync("chromium", ["--version"], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] }).trim()} headless, Node ${process.version}, ` +
-    "Emscripten 3.1.6 at -O3.", "");
+    `Emscripten 3.1.6 at -O3; load average ${loadAtStart.toFixed(0)} at the start on ${cpus().length} cores.`, "");
 out.push("### Time to the first prompt", "");
 out.push(`Milliseconds from the start of loading \`index.html?run=NAME\` from \`web/serve.mjs\` on this machine until the`,
     `program waits at its first prompt with it on the screen (\`consoleWaiting()\`, checked at each frame), the median of ${loads} loads`,
