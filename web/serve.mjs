@@ -33,7 +33,7 @@ const codings = [
 ];
 
 // The content codings that an Accept-Encoding header allows (q above 0), as a set of names.
-export function acceptedCodings(header) {
+function acceptedCodings(header) {
     const weights = new Map();
     for (const part of (header ?? "").split(",")) {
         const [token, ...params] = part.trim().toLowerCase().split(";").map((p) => p.trim());
