@@ -122,6 +122,24 @@ expect_run("${command};hypotenuse" "3\n4\n\n" "Введите s и d:\r\ns=d=g= 
 line_holding(${source}/exercises/formula/hypotenuse/hypotenuse.cpp "read_line(input_stream, s)" line)
 location_of_line(${line} at)
 expect_run("${command};hypotenuse" "1.0\n" "Введите s и d:\r\ns=Runtime error 106 at ${at}.\r\n" 106)
+# pkg-config on the installed file: the include and library directories are the
+# system's, written as such, so pkg-config leaves both out and only the library remains.
+require_tool(pkg-config "${pkg_config}")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_LIBDIR=${root}/${multiarch_libdir}/pkgconfig
+    ${pkg_config} --cflags --libs console
+  OUTPUT_VARIABLE flags RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(directories "")
+foreach(variable IN ITEMS includedir libdir)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_LIBDIR=${root}/${multiarch_libdir}/pkgconfig
+      ${pkg_config} --variable=${variable} console
+    OUTPUT_VARIABLE directory OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND directories "${directory}")
+endforeach()
+if(failed OR NOT flags STREQUAL "-lconsole" OR NOT directories STREQUAL "/usr/include;/${multiarch_libdir}")
+  message(FATAL_ERROR "pkg-config gives the flags '${flags}' (${failed}) and the directories '${directories}'")
+endif()
 run_step("purging" ${dpkg_in_root} --purge libconsole${soversion} libconsole-dev console-exercises)
 file(GLOB_RECURSE left LIST_DIRECTORIES false RELATIVE ${root} ${root}/usr/*)
 if(left)
