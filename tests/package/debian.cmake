@@ -75,7 +75,8 @@ expect_entries(libconsole-dev
   usr/share/doc/libconsole-dev/examples/hello/hello.cpp)
 set(program_entries usr/bin/console-exercises usr/bin/real6
   usr/share/man/man1/console-exercises.1.gz usr/share/man/ru/man1/console-exercises.1.gz
-  usr/share/man/man1/real6.1.gz)
+  usr/share/man/man1/real6.1.gz
+  usr/share/doc/console-exercises/README.md.gz usr/share/doc/console-exercises/README.ru.md.gz)
 foreach(program IN LISTS programs)
   list(APPEND program_entries usr/libexec/console-exercises/${program})
 endforeach()
