@@ -1,11 +1,11 @@
-# The Debian packages built a second time, by the same command in another directory and
-# without their tests (DEB_BUILD_OPTIONS=nocheck), are the same bytes as those of
-# package.debian_build: nothing of the build directory's path, and nothing of the test
-# build, reaches a package.
+# The Debian packages built a second time, by the same command in another directory, are
+# the same bytes as those of package.debian_build: nothing of the build directory's path
+# reaches a package. (Both are built without the suite, DEB_BUILD_OPTIONS=nocheck, which
+# changes nothing that is installed: the tests install nothing.)
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 file(REMOVE_RECURSE ${work})
 set(ENV{DEB_BUILD_OPTIONS} nocheck)
-run_step("scripts/build-debian-packages, nocheck" ${source}/scripts/build-debian-packages ${work}/elsewhere)
+run_step("scripts/build-debian-packages, elsewhere" ${source}/scripts/build-debian-packages ${work}/elsewhere)
 file(GLOB first RELATIVE ${debian_build} ${debian_build}/*.deb)
 file(GLOB second RELATIVE ${work}/elsewhere ${work}/elsewhere/*.deb)
 if(NOT first OR NOT first STREQUAL second)
