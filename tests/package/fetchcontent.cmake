@@ -47,7 +47,14 @@ if(standard GREATER 20 AND NOT level GREATER 202002 OR standard EQUAL 20 AND NOT
   message(FATAL_ERROR "compiled as ${level} where C++${standard} was asked for")
 endif()
 
-# The library's own sources at the consumer's level.
+# The library's own sources at the consumer's level, which older compilers spell by its
+# draft name (clang 14: -std=gnu++2b for C++23).
+set(draft_names_20 2a)
+set(draft_names_23 2b)
+set(level_names "${standard}")
+if(DEFINED draft_names_${standard})
+  string(APPEND level_names "|${draft_names_${standard}}")
+endif()
 file(READ ${work}/build/compile_commands.json commands)
 string(JSON count LENGTH "${commands}")
 math(EXPR last "${count} - 1")
@@ -59,7 +66,7 @@ foreach(i RANGE ${last})
   endif()
   math(EXPR library_sources "${library_sources} + 1")
   string(JSON command GET "${commands}" ${i} command)
-  if(NOT command MATCHES "-std=(c|gnu)\\+\\+${standard}( |$)")
+  if(NOT command MATCHES "-std=(c|gnu)\\+\\+(${level_names})( |$)")
     message(FATAL_ERROR "${file} is compiled as\n${command}\nwhere the consumer asked for C++${standard}")
   endif()
 endforeach()
