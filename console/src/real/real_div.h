@@ -30,7 +30,7 @@ inline working_value quotient_of(working_value x, working_value y) {
     // (40 and the rounding bit) count, so the working significand is Q moved up to 48 bits.
     const unsigned wide = mx >= my ? 1u : 0u;
     const std::uint64_t quotient = narrow_quotient(static_cast<uint128>(mx) << 41, my);
-    return {x.exponent - y.exponent + 128 + static_cast<int>(wide), quotient << (7 - wide)};
+    return {x.exponent - y.exponent + exponent_bias - 1 + static_cast<int>(wide), quotient << (7 - wide)};
 }
 
 // A divisor known in advance, for quotient_by_constant: its word and R = ⌊2^103 / D⌋
@@ -55,7 +55,7 @@ inline working_value quotient_by_constant(working_value x, const constant_diviso
     const std::uint64_t remainder = (mx << 41) - quotient * my;
     if (remainder >= my) ++quotient;
     const unsigned wide = mx >= my ? 1u : 0u;
-    return {x.exponent - exponent_of(y.word) + 128 + static_cast<int>(wide), quotient << (7 - wide)};
+    return {x.exponent - exponent_of(y.word) + exponent_bias - 1 + static_cast<int>(wide), quotient << (7 - wide)};
 }
 
 // div_words(x, y.word), through quotient_by_constant.

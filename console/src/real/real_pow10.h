@@ -20,18 +20,18 @@ constexpr real_word nearest_word(uint128 n) {
     const auto high = static_cast<std::uint64_t>(n >> 64);
     int bits = high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(n));
     std::uint64_t kept;
-    if (bits <= 40) {
-        kept = static_cast<std::uint64_t>(n << (40 - bits));
+    if (bits <= significand_bits) {
+        kept = static_cast<std::uint64_t>(n << (significand_bits - bits));
     } else {
-        const int dropped = bits - 40;
+        const int dropped = bits - significand_bits;
         kept = static_cast<std::uint64_t>(n >> dropped);
         kept += static_cast<std::uint64_t>(n >> (dropped - 1)) & 1;
-        if (kept == std::uint64_t{1} << 40) {
+        if (kept == exact_integer_limit) {
             kept >>= 1;
             ++bits;
         }
     }
-    return word_of_working({128 + bits, kept << guard_bits});
+    return word_of_working({exponent_bias - 1 + bits, kept << guard_bits});
 }
 
 constexpr uint128 exact_power_of_ten(int n) {
