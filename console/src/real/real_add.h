@@ -40,7 +40,7 @@ constexpr int normalizing_shift(std::uint64_t working) {
 // difference is renormalised; a difference that cancels to zero, or whose exponent falls
 // to 0 or below on the way, is zero_value, which rounds to zero.
 [[gnu::always_inline]] constexpr chain_value unrounded_sum(chain_value big, chain_value small, int d) {
-    if (big.negative == small.negative) return {big.negative, like_sign_sum(big.v, small.v)};
+    if (big.sign == small.sign) return {big.sign, like_sign_sum(big.v, small.v)};
     const std::uint64_t small_w = small.v.working >> d;
     const bool small_wins = small_w >= big.v.working;
     const std::uint64_t working = small_wins ? small_w - big.v.working : big.v.working - small_w;
@@ -48,14 +48,14 @@ constexpr int normalizing_shift(std::uint64_t working) {
     const int shift = normalizing_shift(working);
     const int exponent = big.v.exponent - shift;
     if (exponent <= 0) return zero_value;
-    return {small_wins ? small.negative : big.negative, {exponent, working << shift}};
+    return {small_wins ? small.sign : big.sign, {exponent, working << shift}};
 }
 
 // big + small on words, ordered as for unrounded_sum.
 [[gnu::always_inline]] inline word_result add_ordered(real_word big, real_word small, int d) {
     if (d >= addition_reach) return {big, error_code::none};
     const chain_value sum = unrounded_sum(value_of_word(big), value_of_word(small), d);
-    return round_and_pack(sum.negative, sum.v);
+    return round_and_pack(sum.sign, sum.v);
 }
 
 // x + y. A zero operand gives the other one unchanged, bytes and all; an operand more

@@ -19,14 +19,14 @@ namespace console::real_internal {
 // mul_words.
 [[gnu::always_inline]] inline chain_value times(chain_value x, chain_value y) {
     if (x.v.exponent == 0 || y.v.exponent == 0) return zero_value;
-    return rounded_in_range(x.negative != y.negative, product_of(x.v, y.v)).value;
+    return rounded_in_range(x.sign ^ y.sign, product_of(x.v, y.v)).value;
 }
 
 // add_words: big's exponent lies d ≥ 0 above small's.
 [[gnu::always_inline]] inline chain_value plus_ordered(chain_value big, chain_value small, int d) {
     if (d >= addition_reach) return big;
     const chain_value sum = unrounded_sum(big, small, d);
-    return rounded_in_range(sum.negative, sum.v).value;
+    return rounded_in_range(sum.sign, sum.v).value;
 }
 
 // add_words.
@@ -37,11 +37,11 @@ namespace console::real_internal {
     return d >= 0 ? plus_ordered(x, y, d) : plus_ordered(y, x, -d);
 }
 
-constexpr chain_value negated_value(chain_value x) { return {!x.negative, x.v}; }
+constexpr chain_value negated_value(chain_value x) { return {x.sign ^ sign_mask, x.v}; }
 
 // compare_words(x, c) != less for a positive constant c: a negative value or zero is less.
 inline bool at_least(chain_value x, chain_value c) {
-    if (x.negative || x.v.exponent == 0) return false;
+    if (x.sign != positive_sign || x.v.exponent == 0) return false;
     return x.v.exponent != c.v.exponent ? x.v.exponent > c.v.exponent : x.v.working >= c.v.working;
 }
 

@@ -16,7 +16,7 @@ Real6 real_cos(Real6 x) {
     using namespace real_internal;
     chain_value t = plus(value_of_word(word_of(x)), minus_half_pi);
     if (t.v.exponent != 0) t = negated_value(t);
-    return real_of_word(sine_of_value(t.negative, t.v.exponent, t.v.working));
+    return real_of_word(sine_of_value(t.sign != positive_sign, t.v.exponent, t.v.working));
 }
 
 }  // namespace console

@@ -23,7 +23,7 @@ inline working_value product_of(working_value x, working_value y) {
 
 inline word_result mul_words(real_word x, real_word y) {
     if (is_zero(x) || is_zero(y)) return {0, error_code::none};
-    return round_and_pack(is_negative(x ^ y), product_of(working_value_of(x), working_value_of(y)));
+    return round_and_pack((x ^ y) & sign_mask, product_of(working_value_of(x), working_value_of(y)));
 }
 
 }  // namespace console::real_internal

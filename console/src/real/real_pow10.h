@@ -52,7 +52,7 @@ inline constexpr real_word pow10_words[10] = {
 
 // x × 10 for x ≥ 0 as x × 1.25 × 8, on the working significand. The guard bits are zero,
 // so the quarter is exact, and so is the halving after a carry (the sum's low six bits
-// are zero). The rounding then rounds half up, as the result is positive, and fails
+// are zero). The rounding then rounds half up, as the result is positive_sign, and fails
 // beyond exponent byte 255. Zero stays zero.
 constexpr word_result times_ten_word(real_word x) {
     if (is_zero(x)) return {0, error_code::none};
@@ -60,7 +60,7 @@ constexpr word_result times_ten_word(real_word x) {
     working += working >> 2;
     const unsigned carry = static_cast<unsigned>(working >> 48);
     working >>= carry;
-    return round_and_pack(false, {exponent_of(x) + static_cast<int>(carry) + 3, working});
+    return round_and_pack(positive_sign, {exponent_of(x) + static_cast<int>(carry) + 3, working});
 }
 
 // The power 10^n by which x × 10^n scales, 0 ≤ n ≤ 38: the entry 10^(4⌊n/4⌋) and

@@ -27,9 +27,9 @@ real_result real_sqrt_core(Real6 x_real) {
     for (;;) {
         // s = q + g as add_words forms it, then halved on its exponent, which is exact;
         // then the step s − g as sub_words forms it.
-        working_value s = plus({false, q}, {false, g}).v;
+        working_value s = plus({positive_sign, q}, {positive_sign, g}).v;
         --s.exponent;
-        const chain_value step = plus({false, s}, {true, g});
+        const chain_value step = plus({positive_sign, s}, {negative_sign, g});
         g = s;
         if (step.v.exponent < threshold) return {real_of_word(word_of_working(g)), error_code::none};
         q = rounded(quotient_of(xv, g));

@@ -106,21 +106,25 @@ struct word_result {
     error_code error;
 };
 
-// A value with its sign beside it, unpacked: its working form, exponent 1 to 255 with
-// the guard bits zero once rounded, or zero_value for zero. The chains of the functions
-// carry their values from step to step in this form without packing, and the addition
-// forms its unrounded sums in it.
+// A value with its sign beside it, unpacked: the sign as it stands in a word (0 or
+// sign_mask, so that it passes between the two forms untouched), and the working form,
+// exponent 1 to 255 with the guard bits zero once rounded, or zero_value for zero. The
+// chains of the functions carry their values from step to step in this form without
+// packing, and the addition forms its unrounded sums in it.
 struct chain_value {
-    bool negative;
+    real_word sign;
     working_value v;
 };
 
-inline constexpr chain_value zero_value{false, {0, 0}};
+inline constexpr real_word positive_sign = 0;
+inline constexpr real_word negative_sign = sign_mask;
 
-constexpr chain_value value_of_word(real_word x) { return {is_negative(x), working_value_of(x)}; }
+inline constexpr chain_value zero_value{positive_sign, {0, 0}};
+
+constexpr chain_value value_of_word(real_word x) { return {x & sign_mask, working_value_of(x)}; }
 
 // A rounded value in range, or zero_value (which packs to the word 0, never negative).
-constexpr real_word packed(chain_value s) { return (s.negative ? sign_mask : 0) | word_of_working(s.v); }
+constexpr real_word packed(chain_value s) { return s.sign | word_of_working(s.v); }
 
 constexpr real_word word_of_value(chain_value s) {
     if (s.v.exponent == 0) return 0;
@@ -146,18 +150,22 @@ struct rounded_result {
 // The one rounding of every sum, product and quotient, then the range check: results of
 // exponent 0 or less are zero, those of 256 or more overflow (and are zero as well, for
 // the chains, which have no use for the error).
-constexpr rounded_result rounded_in_range(bool negative, working_value v) {
+constexpr rounded_result rounded_in_range(real_word sign, working_value v) {
     const working_value r = rounded(v);
     if (r.exponent <= 0) return {zero_value, error_code::none};
     if (r.exponent >= 256) return {zero_value, error_code::real_overflow};
-    return {{negative, r}, error_code::none};
+    return {{sign, r}, error_code::none};
 }
 
 // The same, packed into a word.
-constexpr word_result round_and_pack(bool negative, working_value v) {
-    const rounded_result r = rounded_in_range(negative, v);
+constexpr word_result round_and_pack(real_word sign, working_value v) {
+    const rounded_result r = rounded_in_range(sign, v);
     return {packed(r.value), r.error};
 }
+
+// A sign is a word's sign bit, never a bool (which would land in the exponent byte).
+rounded_result rounded_in_range(bool, working_value) = delete;
+word_result round_and_pack(bool, working_value) = delete;
 
 // The exported result record.
 constexpr real_result result_of(word_result r) { return {real_of_word(r.word), r.error}; }
