@@ -22,12 +22,11 @@ inline constexpr int first_scaling = -36;
 
 // A token and the place reached in it.
 struct token_reader {
-    const std::uint8_t* characters;
-    std::uint8_t count;
-    std::uint8_t i;
+    const std::uint8_t* next;
+    const std::uint8_t* end;
 
-    bool at_end() const { return i == count; }
-    bool at(std::uint8_t c) const { return i < count && characters[i] == c; }
+    bool at(std::uint8_t c) const { return next != end && *next == c; }
+    std::uint8_t left_over() const { return static_cast<std::uint8_t>(end - next); }
 };
 
 // v × 10 + digit for a v of at least 2^40 / 10, with times_ten and the core addition.
@@ -48,11 +47,12 @@ struct digit_accumulator {
     real_word rounded = 0;
     bool overflow = false;
 
-    // Takes the digits from the reader's place on; returns how many there were.
-    int take_digits(token_reader& token) {
-        const std::uint8_t first = token.i;
-        for (; token.i < token.count; ++token.i) {
-            const unsigned digit = token.characters[token.i] - unsigned{'0'};
+    // Takes the digits from the reader's place on; whether there were any.
+    bool take_digits(token_reader& token) {
+        const std::uint8_t* const first = token.next;
+        const std::uint8_t* p = first;
+        for (; p != token.end; ++p) {
+            const unsigned digit = *p - unsigned{'0'};
             if (digit > 9) break;
             const std::uint64_t next = exact * 10 + digit;
             if (next < exact_integer_limit) [[likely]] {
@@ -70,7 +70,8 @@ struct digit_accumulator {
                 break;
             }
         }
-        return token.i - first;
+        token.next = p;
+        return p != first;
     }
 
     real_word value() const { return exact < exact_integer_limit ? word_of_integer(exact) : rounded; }
@@ -78,19 +79,21 @@ struct digit_accumulator {
 
 // An optional '+', '-' or ' ' (a plus); whether it was '-'.
 bool take_sign(token_reader& token) {
-    if (!token.at('+') && !token.at('-') && !token.at(' ')) return false;
-    return token.characters[token.i++] == '-';
+    const std::uint8_t c = *token.next;
+    if (c != '+' && c != '-' && c != ' ') return false;
+    ++token.next;
+    return c == '-';
 }
 
 // Digits with an optional point and fraction digits, or a point and optional fraction
 // digits, into v; the number of fraction digits, or -1 for no mantissa (or overflow).
 int take_mantissa(token_reader& token, digit_accumulator& v) {
-    const bool integer_digits = v.take_digits(token) > 0;
+    const bool integer_digits = v.take_digits(token);
     if (v.overflow) return -1;
     if (!token.at('.')) return integer_digits ? 0 : -1;
-    ++token.i;
-    const int fraction_digits = v.take_digits(token);
-    return v.overflow ? -1 : fraction_digits;
+    const std::uint8_t* const point = ++token.next;
+    v.take_digits(token);
+    return v.overflow ? -1 : static_cast<int>(token.next - point);
 }
 
 struct exponent_part {
@@ -101,10 +104,10 @@ struct exponent_part {
 // An optional 'E' or 'e' and an exponent in the integer syntax, within ±63.
 exponent_part take_exponent(token_reader& token) {
     if (!token.at('E') && !token.at('e')) return {0, false};
-    ++token.i;
-    const integer_conversion x = integer_from_text(token.characters + token.i, static_cast<std::uint8_t>(token.count - token.i));
+    ++token.next;
+    const integer_conversion x = integer_from_text(token.next, token.left_over());
     if (x.failed || x.value < -largest_exponent || x.value > largest_exponent) return {0, true};
-    token.i = static_cast<std::uint8_t>(token.count - x.left_over);
+    token.next = token.end - x.left_over;
     return {x.value, false};
 }
 
@@ -127,7 +130,7 @@ text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count)
     using namespace real_internal;
     constexpr text_conversion failure{Real6{}, true, 0};
     if (count == 0) return failure;
-    token_reader token{characters, count, 0};
+    token_reader token{characters, characters + count};
     const bool negative = take_sign(token);
     digit_accumulator v;
     const int fraction_digits = take_mantissa(token, v);
@@ -137,7 +140,7 @@ text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count)
     const word_result magnitude = scaled(v.value(), exponent.value - fraction_digits);
     if (magnitude.error != error_code::none) return failure;
     const bool sign = negative && !is_zero(magnitude.word);  // a zero stays positive
-    return {real_of_word(with_sign(magnitude.word, sign)), false, static_cast<std::uint8_t>(count - token.i)};
+    return {real_of_word(with_sign(magnitude.word, sign)), false, token.left_over()};
 }
 
 }  // namespace console
