@@ -5,6 +5,8 @@
 
 namespace console {
 
+namespace text_internal {
+
 namespace {
 
 int hex_digit_value(std::uint8_t byte) {
@@ -46,7 +48,10 @@ magnitude decimal_magnitude(const std::uint8_t* bytes, std::uint8_t i, std::uint
 
 }  // namespace
 
+}  // namespace text_internal
+
 integer_conversion integer_from_text(const std::uint8_t* bytes, std::uint8_t count) {
+    using namespace text_internal;
     constexpr integer_conversion failure{0, 0, true};
     std::uint8_t i = 0;
     bool negative = false;
