@@ -37,6 +37,18 @@ struct token_reader {
     return {sum.word, tenfold.error != error_code::none ? tenfold.error : sum.error};
 }
 
+// Each byte's value as a digit, or exact_integer_limit for a byte that is no digit: added
+// to v × 10, it takes a sum past the exact stretch for both reasons at once, so that one
+// comparison per digit serves both.
+inline constexpr auto digit_values = [] {
+    struct table {
+        std::uint64_t of[256];
+    } t{};
+    for (std::uint64_t& value : t.of) value = exact_integer_limit;
+    for (int digit = 0; digit <= 9; ++digit) t.of['0' + digit] = static_cast<std::uint64_t>(digit);
+    return t;
+}();
+
 // v = v × 10 + digit for each digit in turn. While the digits so far form an integer
 // below 2^40 every such step is exact, so that stretch is done in a plain integer; from
 // the first digit that would leave it on, exact holds exact_integer_limit, which no
@@ -52,13 +64,13 @@ struct digit_accumulator {
         const std::uint8_t* const first = token.next;
         const std::uint8_t* p = first;
         for (; p != token.end; ++p) {
-            const unsigned digit = *p - unsigned{'0'};
-            if (digit > 9) break;
+            const std::uint64_t digit = digit_values.of[*p];
             const std::uint64_t next = exact * 10 + digit;
             if (next < exact_integer_limit) [[likely]] {
                 exact = next;
                 continue;
             }
+            if (digit > 9) break;
             if (exact < exact_integer_limit) {
                 rounded = word_of_integer(exact);
                 exact = exact_integer_limit;
