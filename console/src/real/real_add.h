@@ -24,16 +24,6 @@ constexpr working_value like_sign_sum(working_value big, working_value small) {
     return {big.exponent + static_cast<int>(carry), working >> carry};
 }
 
-// The places a difference moves up to bring its leading 1 to bit 47, as
-// std::countl_zero(working) − 16. In the sine's series every sum has unlike signs and
-// moves by 0 or 1 places, which two tests, predicted step by step, find sooner than the
-// count.
-constexpr int normalizing_shift(std::uint64_t working) {
-    if (working >> 47 != 0) return 0;
-    if (working >> 46 != 0) return 1;
-    return std::countl_zero(working) - 16;
-}
-
 // big + small, unrounded, for non-zero operands whose exponents lie d apart, 0 ≤ d <
 // addition_reach, big's the larger (or the first of equal ones). Of unlike signs the
 // smaller operand loses whatever it shifts out of the 48-bit field here too, then the
@@ -45,7 +35,10 @@ constexpr int normalizing_shift(std::uint64_t working) {
     const bool small_wins = small_w >= big.v.working;
     const std::uint64_t working = small_wins ? small_w - big.v.working : big.v.working - small_w;
     if (working == 0) return zero_value;
-    const int shift = normalizing_shift(working);
+    // The places the difference moves up to bring its leading 1 to bit 47: counted, free
+    // of branches (two tests for the common moves by 0 or 1 places, measured, were no
+    // faster in the sine's series and slower in the addition).
+    const int shift = std::countl_zero(working) - 16;
     const int exponent = big.v.exponent - shift;
     if (exponent <= 0) return zero_value;
     return {small_wins ? small.sign : big.sign, {exponent, working << shift}};
