@@ -30,18 +30,20 @@ constexpr working_value like_sign_sum(working_value big, working_value small) {
 // difference is renormalised; a difference that cancels to zero, or whose exponent falls
 // to 0 or below on the way, is zero_value, which rounds to zero.
 [[gnu::always_inline]] constexpr chain_value unrounded_sum(chain_value big, chain_value small, int d) {
-    if (big.sign == small.sign) return {big.sign, like_sign_sum(big.v, small.v)};
-    const std::uint64_t small_w = small.v.working >> d;
-    const bool small_wins = small_w >= big.v.working;
-    const std::uint64_t working = small_wins ? small_w - big.v.working : big.v.working - small_w;
-    if (working == 0) return zero_value;
-    // The places the difference moves up to bring its leading 1 to bit 47: counted, free
-    // of branches (two tests for the common moves by 0 or 1 places, measured, were no
-    // faster in the sine's series and slower in the addition).
-    const int shift = std::countl_zero(working) - 16;
-    const int exponent = big.v.exponent - shift;
-    if (exponent <= 0) return zero_value;
-    return {small_wins ? small.sign : big.sign, {exponent, working << shift}};
+    if (big.sign != small.sign) {
+        const std::uint64_t small_w = small.v.working >> d;
+        const bool small_wins = small_w >= big.v.working;
+        const std::uint64_t working = small_wins ? small_w - big.v.working : big.v.working - small_w;
+        if (working == 0) return zero_value;
+        // The places the difference moves up to bring its leading 1 to bit 47: counted, free
+        // of branches (two tests for the common moves by 0 or 1 places, measured, were no
+        // faster in the sine's series and slower in the addition).
+        const int shift = std::countl_zero(working) - 16;
+        const int exponent = big.v.exponent - shift;
+        if (exponent <= 0) return zero_value;
+        return {small_wins ? small.sign : big.sign, {exponent, working << shift}};
+    }
+    return {big.sign, like_sign_sum(big.v, small.v)};
 }
 
 // big + small on words, ordered as for unrounded_sum.
