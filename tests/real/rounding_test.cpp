@@ -38,7 +38,7 @@ TEST(RoundAndPack, DecidesOnTheFirstGuardBitOnly) {
         {true, -5, two_47, "00 00 00 00 00 00", "below the range: zero, never negative"},
     };
     for (const row& r : rows) {
-        const auto result = round_and_pack(r.negative, {r.exponent, r.working});
+        const auto result = round_and_pack(r.negative ? console::real_internal::negative_sign : console::real_internal::positive_sign, {r.exponent, r.working});
         if (std::string_view(r.expected) == "overflow") {
             EXPECT_EQ(result.error, console::error_code::real_overflow) << r.why;
         } else {

@@ -1,6 +1,7 @@
-// Addition and subtraction on words: the algorithm, inline, so that the square root, the
-// sine and the text conversions, which chain it, pay no call and no conversion per step.
-// real_add.cpp exports it.
+// Addition and subtraction: the one algorithm, on words for the exported operations and
+// the text conversions and on chain values for the functions (real_chain.h), inline, so
+// that the square root, the sine and the text conversions, which chain it, pay no call
+// and no conversion per step. real_add.cpp exports it.
 #pragma once
 
 #include <bit>
@@ -9,6 +10,10 @@
 #include "real/real_word.h"
 
 namespace console::real_internal {
+
+// Operands more than this many binary places apart leave the larger one unchanged: the
+// smaller one shifts out of the 48-bit working field whole.
+inline constexpr int addition_reach = 41;
 
 // big + small of like signs, unrounded: big.exponent ≥ small.exponent and less than 41
 // apart. The smaller operand loses whatever it shifts out of the 48-bit field (no sticky
@@ -19,25 +24,33 @@ constexpr working_value like_sign_sum(working_value big, working_value small) {
     return {big.exponent + static_cast<int>(carry), working >> carry};
 }
 
-// big + small for non-zero operands whose exponent bytes lie d ≥ 0 apart, big's the
-// larger (or the first of equal ones).
-[[gnu::always_inline]] inline word_result add_ordered(real_word big, real_word small, int d) {
-    if (d >= 41) return {big, error_code::none};
-    if (((big ^ small) & sign_mask) == 0) {
-        return round_and_pack(is_negative(big), like_sign_sum(working_value_of(big), working_value_of(small)));
+// big + small, unrounded, for non-zero operands whose exponents lie d apart, 0 ≤ d <
+// addition_reach, big's the larger (or the first of equal ones). Of unlike signs the
+// smaller operand loses whatever it shifts out of the 48-bit field here too, then the
+// difference is renormalised; a difference that cancels to zero, or whose exponent falls
+// to 0 or below on the way, is zero_value, which rounds to zero.
+[[gnu::always_inline]] constexpr chain_value unrounded_sum(chain_value big, chain_value small, int d) {
+    if (big.sign != small.sign) {
+        const std::uint64_t small_w = small.v.working >> d;
+        const bool small_wins = small_w >= big.v.working;
+        const std::uint64_t working = small_wins ? small_w - big.v.working : big.v.working - small_w;
+        if (working == 0) return zero_value;
+        // The places the difference moves up to bring its leading 1 to bit 47: counted, free
+        // of branches (two tests for the common moves by 0 or 1 places, measured, were no
+        // faster in the sine's series and slower in the addition).
+        const int shift = std::countl_zero(working) - 16;
+        const int exponent = big.v.exponent - shift;
+        if (exponent <= 0) return zero_value;
+        return {small_wins ? small.sign : big.sign, {exponent, working << shift}};
     }
-    // Unlike signs: the smaller operand loses whatever it shifts out of the 48-bit field
-    // here too, then the difference is renormalised; a result that cancels to zero, or
-    // whose exponent falls to 0 or below on the way, is zero.
-    const std::uint64_t big_w = working_of(big);
-    const std::uint64_t small_w = working_of(small) >> d;
-    const bool small_wins = small_w >= big_w;
-    const std::uint64_t working = small_wins ? small_w - big_w : big_w - small_w;
-    if (working == 0) return {0, error_code::none};
-    const int shift = std::countl_zero(working) - 16;
-    const int exponent = exponent_of(big) - shift;
-    if (exponent <= 0) return {0, error_code::none};
-    return round_and_pack(is_negative(small_wins ? small : big), {exponent, working << shift});
+    return {big.sign, like_sign_sum(big.v, small.v)};
+}
+
+// big + small on words, ordered as for unrounded_sum.
+[[gnu::always_inline]] inline word_result add_ordered(real_word big, real_word small, int d) {
+    if (d >= addition_reach) return {big, error_code::none};
+    const chain_value sum = unrounded_sum(value_of_word(big), value_of_word(small), d);
+    return round_and_pack(sum.sign, sum.v);
 }
 
 // x + y. A zero operand gives the other one unchanged, bytes and all; an operand more

@@ -30,11 +30,11 @@ struct real_digits {
     // 77/256 stands for log10 2. The shift rounds down, also for negative numerators
     // (arithmetic shift, as C++20 defines it), so byte 1 gives -39, the one estimate
     // beyond the table's reach; -38 leaves v in [0.1, 1) there.
-    int k = ((exponent_of(word) - 128) * 77 + 5) >> 8;
+    int k = ((exponent_of(word) - (exponent_bias - 1)) * 77 + 5) >> 8;
     if (k == -39) k = -38;
     // With this estimate no failure is possible: v lies between 0.1 and 10.
     real_word v = scale_pow10_word(with_sign(word, false), -k).word;
-    if (exponent_of(v) < 129) {
+    if (exponent_of(v) < exponent_bias) {
         v = times_ten_word(v).word;
         --k;
     }

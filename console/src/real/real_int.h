@@ -12,9 +12,9 @@ namespace console::real_internal {
 // x rounded toward zero: the fraction bits below the weight 2^0 cleared; exact.
 constexpr real_word integer_part(real_word x) {
     const int exponent = exponent_of(x);
-    if (exponent >= 168) return x;
-    if (exponent <= 128) return 0;
-    const std::uint64_t fraction_bits = (std::uint64_t{1} << (168 - exponent)) - 1;
+    if (exponent >= integral_exponent) return x;
+    if (exponent < exponent_bias) return 0;
+    const std::uint64_t fraction_bits = (std::uint64_t{1} << (integral_exponent - exponent)) - 1;
     return x & ~(fraction_bits << guard_bits);
 }
 

@@ -18,12 +18,12 @@ inline working_value product_of(working_value x, working_value y) {
     const unsigned top = static_cast<unsigned>(product >> 87);
     // In two shifts, the wide one by a constant: a variable shift of 128 bits costs a branch.
     const auto working = static_cast<std::uint64_t>(product >> 39) >> top;
-    return {x.exponent + y.exponent - 129 + static_cast<int>(top), working};
+    return {x.exponent + y.exponent - exponent_bias + static_cast<int>(top), working};
 }
 
 inline word_result mul_words(real_word x, real_word y) {
     if (is_zero(x) || is_zero(y)) return {0, error_code::none};
-    return round_and_pack(is_negative(x ^ y), product_of(working_value_of(x), working_value_of(y)));
+    return round_and_pack((x ^ y) & sign_mask, product_of(working_value_of(x), working_value_of(y)));
 }
 
 }  // namespace console::real_internal

@@ -55,20 +55,20 @@ chain_value series(chain_value x) {
 }  // namespace
 
 real_word sine_of_value(bool negative, int exponent, std::uint64_t working) {
-    chain_value v{negative, {exponent, working}};
+    chain_value v{negative ? negative_sign : positive_sign, {exponent, working}};
     if (exponent < smallest_series_exponent) return word_of_value(v);
     // Only the fraction of x / two pi survives: large arguments keep few bits.
-    if (at_least({false, v.v}, two_pi_value)) {
+    if (at_least({positive_sign, v.v}, two_pi_value)) {
         const real_word x = word_of_value(v);
         constexpr constant_divisor two_pi_divisor = divisor_of(two_pi);
         v = value_of_word(mul_words(fraction_part(div_by_constant_words(x, two_pi_divisor).word), two_pi).word);
     }
     // The rest of the reduction and the series on values of the chain, packed once at
     // the end.
-    if (v.negative) v = plus(v, two_pi_value);
+    if (v.sign != positive_sign) v = plus(v, two_pi_value);
     const bool half_turn = at_least(v, pi_value);
     if (half_turn) v = plus(v, negated_value(pi_value));
-    if (at_least(v, half_pi_value)) v = plus({true, v.v}, pi_value);
+    if (at_least(v, half_pi_value)) v = plus({negative_sign, v.v}, pi_value);
     if (v.v.exponent >= smallest_series_exponent) v = series(v);
     if (half_turn && v.v.exponent != 0) v = negated_value(v);
     return word_of_value(v);
@@ -82,7 +82,7 @@ Real6 real_sin(Real6 x) {
     // Below the series' reach the sine is x itself, bytes and all.
     if (exponent_of(word) < smallest_series_exponent) return x;
     const chain_value v = value_of_word(word);
-    return real_of_word(sine_of_value(v.negative, v.v.exponent, v.v.working));
+    return real_of_word(sine_of_value(v.sign != positive_sign, v.v.exponent, v.v.working));
 }
 
 }  // namespace console

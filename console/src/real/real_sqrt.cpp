@@ -1,7 +1,6 @@
 // real_sqrt_core: Newton's iteration g = (x/g + g)/2 in core operations, from a first
 // estimate that halves the exponent and keeps the significand.
 #include "console/real_functions.h"
-#include "real/real_add.h"
 #include "real/real_chain.h"
 #include "real/real_div.h"
 
@@ -14,7 +13,7 @@ real_result real_sqrt_core(Real6 x_real) {
     if (is_negative(x)) return {Real6{}, error_code::invalid_operation};
 
     // The floor of the signed half, for odd negative powers too (C++20 shifts arithmetically).
-    const int estimate_exponent = 128 + ((exponent_of(x) - 128) >> 1);
+    const int estimate_exponent = exponent_bias - 1 + ((exponent_of(x) - (exponent_bias - 1)) >> 1);
     // The iteration stops once a step moves g by less than about 2^-20 of g.
     const int threshold = estimate_exponent - 20;
     // The steps in working values, packed only where a word is needed: every q, g and s
@@ -24,16 +23,13 @@ real_result real_sqrt_core(Real6 x_real) {
     working_value g{estimate_exponent, xv.working};
     // The first quotient needs no divide: g has x's significand, so the division gives the
     // power of two 2^(e(x) − e(g)) exactly, an exponent byte from 66 to 193.
-    working_value q{exponent_of(x) - estimate_exponent + 129, implied_one << guard_bits};
+    working_value q{exponent_of(x) - estimate_exponent + exponent_bias, implied_one << guard_bits};
     for (;;) {
-        // s = q + g as add_words forms it (g first where its exponent is larger), then
-        // halved on its exponent, which is exact.
-        const bool g_first = g.exponent > q.exponent;
-        const working_value big = g_first ? g : q, small = g_first ? q : g;
-        working_value s = big.exponent - small.exponent >= 41 ? big : rounded(like_sign_sum(big, small));
+        // s = q + g as add_words forms it, then halved on its exponent, which is exact;
+        // then the step s − g as sub_words forms it.
+        working_value s = plus({positive_sign, q}, {positive_sign, g}).v;
         --s.exponent;
-        // The step s − g as sub_words forms it, on chain values: no packing on the way.
-        const chain_value step = plus({false, s}, {true, g});
+        const chain_value step = plus({positive_sign, s}, {negative_sign, g});
         g = s;
         if (step.v.exponent < threshold) return {real_of_word(word_of_working(g)), error_code::none};
         q = rounded(quotient_of(xv, g));

@@ -6,10 +6,9 @@
 
 namespace console {
 
-namespace {
+namespace real_internal {
 
-using real_internal::real_digit_count;
-using real_internal::real_digits;
+namespace {
 
 // The digit string with its terminator position: positions at or behind `length`, and
 // positions before the first (the zeros behind the point of a small fixed value), read
@@ -81,7 +80,10 @@ void fixed_form(text_builder& text, const digit_string& s, int decimals, bool ne
 
 }  // namespace
 
+}  // namespace real_internal
+
 std::uint8_t real_to_text(Real6 value, std::int16_t precision, std::uint8_t (&text)[real_text_capacity]) {
+    using namespace real_internal;
     int s = precision < -11 ? -11 : precision > 11 ? 11 : precision;
     // The sign is the value's own, not that of the rounded digits: -0.004 to two
     // decimals is -0.00.

@@ -6,6 +6,7 @@
 // the sign.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "console/errors.h"
@@ -24,6 +25,14 @@ inline constexpr std::uint64_t fraction_mask = implied_one - 1;
 inline constexpr real_word sign_mask = real_word{1} << 47;
 inline constexpr real_word exponent_mask = 0xFF;
 inline constexpr int guard_bits = 8;
+
+// A non-zero value is 1.fraction × 2^(exponent byte − exponent_bias): the byte 129 is 1.
+inline constexpr int exponent_bias = 129;
+inline constexpr int significand_bits = 40;
+// Every integer below 2^40 is exact, and every value of this exponent byte or above (2^39
+// and up) is an integer: its last significand bit weighs 2^0.
+inline constexpr std::uint64_t exact_integer_limit = std::uint64_t{1} << significand_bits;
+inline constexpr int integral_exponent = exponent_bias + significand_bits - 1;
 
 constexpr real_word word_of(Real6 x) { return x.word; }
 constexpr Real6 real_of_word(real_word word) { return Real6{word}; }
@@ -60,11 +69,44 @@ constexpr real_word word_of_working(working_value v) {
     return (v.working & fraction_mask << guard_bits) | static_cast<real_word>(v.exponent);
 }
 
+// The word of an integer 0 ≤ n < exact_integer_limit, exact: its leading 1 of weight
+// 2^(width − 1) goes to bit 47 of the working form.
+constexpr real_word word_of_integer(std::uint64_t n) {
+    if (n == 0) return 0;
+    const int width = static_cast<int>(std::bit_width(n));
+    return word_of_working({exponent_bias - 1 + width, n << (48 - width)});
+}
+
 // A leaf result on words: the value is of no use unless error is none.
 struct word_result {
     real_word word;
     error_code error;
 };
+
+// A value with its sign beside it, unpacked: the sign as it stands in a word (0 or
+// sign_mask, so that it passes between the two forms untouched), and the working form,
+// exponent 1 to 255 with the guard bits zero once rounded, or zero_value for zero. The
+// chains of the functions carry their values from step to step in this form without
+// packing, and the addition forms its unrounded sums in it.
+struct chain_value {
+    real_word sign;
+    working_value v;
+};
+
+inline constexpr real_word positive_sign = 0;
+inline constexpr real_word negative_sign = sign_mask;
+
+inline constexpr chain_value zero_value{positive_sign, {0, 0}};
+
+constexpr chain_value value_of_word(real_word x) { return {x & sign_mask, working_value_of(x)}; }
+
+// A rounded value in range, or zero_value (which packs to the word 0, never negative).
+constexpr real_word packed(chain_value s) { return s.sign | word_of_working(s.v); }
+
+constexpr real_word word_of_value(chain_value s) {
+    if (s.v.exponent == 0) return 0;
+    return packed(s);
+}
 
 // Rounding to 40 bits: the first guard bit alone decides (halves away from zero, as the
 // sign is applied afterwards); the carry out of an all-ones significand renormalises to
@@ -77,14 +119,30 @@ constexpr working_value rounded(working_value v) {
     return {v.exponent, working & ~std::uint64_t{0xFF}};
 }
 
-// The rounding, then the range check: results of exponent 0 or less are zero, those of
-// 256 or more overflow.
-constexpr word_result round_and_pack(bool negative, working_value v) {
+struct rounded_result {
+    chain_value value;
+    error_code error;
+};
+
+// The one rounding of every sum, product and quotient, then the range check: results of
+// exponent 0 or less are zero, those of 256 or more overflow (and are zero as well, for
+// the chains, which have no use for the error).
+constexpr rounded_result rounded_in_range(real_word sign, working_value v) {
     const working_value r = rounded(v);
-    if (r.exponent <= 0) return {0, error_code::none};
-    if (r.exponent >= 256) return {0, error_code::real_overflow};
-    return {(negative ? sign_mask : 0) | word_of_working(r), error_code::none};
+    if (r.exponent <= 0) return {zero_value, error_code::none};
+    if (r.exponent >= 256) return {zero_value, error_code::real_overflow};
+    return {{sign, r}, error_code::none};
 }
+
+// The same, packed into a word.
+constexpr word_result round_and_pack(real_word sign, working_value v) {
+    const rounded_result r = rounded_in_range(sign, v);
+    return {packed(r.value), r.error};
+}
+
+// A sign is a word's sign bit, never a bool (which would land in the exponent byte).
+rounded_result rounded_in_range(bool, working_value) = delete;
+word_result round_and_pack(bool, working_value) = delete;
 
 // The exported result record.
 constexpr real_result result_of(word_result r) { return {real_of_word(r.word), r.error}; }

@@ -1,9 +1,7 @@
-// text_to_real: characters to a Real6. The digits enter one at a time (v × 10 + digit,
-// rounded at every step) and the value is scaled once by 10^(exponent − fraction digits).
-#include <bit>
-#include <cstddef>
+// text_to_real: characters to a Real6, in four steps: the sign, the mantissa (its digits
+// enter one at a time, v × 10 + digit, rounded at every step), the exponent, and the one
+// scaling of v by 10^(exponent − fraction digits).
 #include <cstdint>
-#include <cstring>
 
 #include "console/integer_text.h"
 #include "console/real_text.h"
@@ -12,121 +10,149 @@
 
 namespace console {
 
+namespace real_internal {
+
 namespace {
 
-using namespace real_internal;
+// The exponent of a token in the integer syntax lies within ±63.
+inline constexpr int largest_exponent = 63;
+// A power of ten below this takes two scalings, the first by 10^(first_scaling), so that
+// a token reaches down to 10^-74 (10^-38 is the table's reach).
+inline constexpr int first_scaling = -36;
 
-constexpr bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+// A token and the place reached in it.
+struct token_reader {
+    const std::uint8_t* next;
+    const std::uint8_t* end;
 
-// An integer below 2^40 as the word of the Real6 equal to it.
-constexpr real_word small_integer_word(std::uint64_t n) {
-    if (n == 0) return 0;
-    const int bits = static_cast<int>(std::bit_width(n));
-    return word_of_working({128 + bits, n << (48 - bits)});
-}
+    bool at(std::uint8_t c) const { return next != end && *next == c; }
+    std::uint8_t left_over() const { return static_cast<std::uint8_t>(end - next); }
+};
 
-// v × 10 + digit for a v of at least 2^40 / 10 (never zero, as times_ten_word needs),
-// with times_ten and the core addition. Out of the digit loop: most tokens never get
-// here.
+// v × 10 + digit for a v of at least 2^40 / 10, with times_ten and the core addition.
+// Out of the digit loop: most tokens never get here.
 [[gnu::noinline]] word_result tenfold_plus(real_word v, std::uint8_t digit) {
     const word_result tenfold = times_ten_word(v);
-    const word_result sum = add_words(tenfold.word, small_integer_word(digit));
+    const word_result sum = add_words(tenfold.word, word_of_integer(digit));
     return {sum.word, tenfold.error != error_code::none ? tenfold.error : sum.error};
 }
 
+// Each byte's value as a digit, or exact_integer_limit for a byte that is no digit: added
+// to v × 10, it takes a sum past the exact stretch for both reasons at once, so that one
+// comparison per digit serves both.
+inline constexpr auto digit_values = [] {
+    struct table {
+        std::uint64_t of[256];
+    } t{};
+    for (std::uint64_t& value : t.of) value = exact_integer_limit;
+    for (int digit = 0; digit <= 9; ++digit) t.of['0' + digit] = static_cast<std::uint64_t>(digit);
+    return t;
+}();
+
 // v = v × 10 + digit for each digit in turn. While the digits so far form an integer
-// below 2^40 every such step is exact, so that stretch is done in a plain integer; the
-// first digit that would leave it continues with tenfold_plus. The state stays in
+// below 2^40 every such step is exact, so that stretch is done in a plain integer; from
+// the first digit that would leave it on, exact holds exact_integer_limit, which no
+// digit brings back below it, and the value is the word `rounded`. The state stays in
 // registers: nothing takes its address.
 struct digit_accumulator {
-    std::uint64_t exact = 0;  // the value while it is below 2^40
-    real_word rounded = 0;    // the value as a Real6 word from then on
-    bool rounding = false;
+    std::uint64_t exact = 0;
+    real_word rounded = 0;
     bool overflow = false;
 
-    void add(std::uint8_t digit) {
-        constexpr std::uint64_t exact_limit = std::uint64_t{1} << 40;
-        if (!rounding && exact * 10 + digit < exact_limit) [[likely]] {
-            exact = exact * 10 + digit;
-            return;
+    // Takes the digits from the reader's place on; whether there were any.
+    bool take_digits(token_reader& token) {
+        const std::uint8_t* const first = token.next;
+        const std::uint8_t* p = first;
+        for (; p != token.end; ++p) {
+            const std::uint64_t digit = digit_values.of[*p];
+            const std::uint64_t next = exact * 10 + digit;
+            if (next < exact_integer_limit) [[likely]] {
+                exact = next;
+                continue;
+            }
+            if (digit > 9) break;
+            if (exact < exact_integer_limit) {
+                rounded = word_of_integer(exact);
+                exact = exact_integer_limit;
+            }
+            const word_result sum = tenfold_plus(rounded, static_cast<std::uint8_t>(digit));
+            rounded = sum.word;
+            if (sum.error != error_code::none) {
+                overflow = true;
+                break;
+            }
         }
-        if (!rounding) {
-            rounded = small_integer_word(exact);
-            rounding = true;
-        }
-        const word_result next = tenfold_plus(rounded, digit);
-        overflow = next.error != error_code::none;
-        rounded = next.word;
+        token.next = p;
+        return p != first;
     }
 
-    real_word result() const { return rounding ? rounded : small_integer_word(exact); }
+    real_word value() const { return exact < exact_integer_limit ? word_of_integer(exact) : rounded; }
 };
+
+// An optional '+', '-' or ' ' (a plus); whether it was '-'.
+bool take_sign(token_reader& token) {
+    const std::uint8_t c = *token.next;
+    if (c != '+' && c != '-' && c != ' ') return false;
+    ++token.next;
+    return c == '-';
+}
+
+// Digits with an optional point and fraction digits, or a point and optional fraction
+// digits, into v; the number of fraction digits, or -1 for no mantissa (or overflow).
+int take_mantissa(token_reader& token, digit_accumulator& v) {
+    const bool integer_digits = v.take_digits(token);
+    if (v.overflow) return -1;
+    if (!token.at('.')) return integer_digits ? 0 : -1;
+    const std::uint8_t* const point = ++token.next;
+    v.take_digits(token);
+    return v.overflow ? -1 : static_cast<int>(token.next - point);
+}
+
+struct exponent_part {
+    int value;
+    bool failed;
+};
+
+// An optional 'E' or 'e' and an exponent in the integer syntax, within ±63.
+exponent_part take_exponent(token_reader& token) {
+    if (!token.at('E') && !token.at('e')) return {0, false};
+    ++token.next;
+    const integer_conversion x = integer_from_text(token.next, token.left_over());
+    if (x.failed || x.value < -largest_exponent || x.value > largest_exponent) return {0, true};
+    token.next = token.end - x.left_over;
+    return {x.value, false};
+}
+
+// v × 10^m, in two scalings for m below first_scaling.
+word_result scaled(real_word v, int m) {
+    if (m < first_scaling) {
+        const word_result first = scale_pow10_word(v, first_scaling);
+        if (first.error != error_code::none) return first;
+        v = first.word;
+        m -= first_scaling;
+    }
+    return scale_pow10_word(v, m);
+}
 
 }  // namespace
 
+}  // namespace real_internal
+
 text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count) {
-    const text_conversion failure{Real6{}, true, 0};
-    std::uint8_t i = 0;
-    auto digits_from = [&](digit_accumulator& v) {
-        const std::uint8_t first = i;
-        // The exact stretch first, with nothing else to test per digit.
-        constexpr std::uint64_t exact_limit = std::uint64_t{1} << 40;
-        if (!v.rounding) {
-            for (; i < count; ++i) {
-                const unsigned digit = characters[i] - unsigned{'0'};
-                if (digit > 9) return i - first;
-                const std::uint64_t next = v.exact * 10 + digit;
-                if (next >= exact_limit) break;
-                v.exact = next;
-            }
-        }
-        for (; i < count && is_digit(characters[i]) && !v.overflow; ++i) {
-            v.add(static_cast<std::uint8_t>(characters[i] - '0'));
-        }
-        return i - first;
-    };
-
+    using namespace real_internal;
+    constexpr text_conversion failure{Real6{}, true, 0};
     if (count == 0) return failure;
-    bool negative = false;
-    if (characters[0] == '+' || characters[0] == '-' || characters[0] == ' ') {
-        negative = characters[0] == '-';
-        ++i;
-    }
+    token_reader token{characters, characters + count};
+    const bool negative = take_sign(token);
     digit_accumulator v;
-    int fraction_digits = 0;
-    if (digits_from(v) > 0) {
-        if (i < count && characters[i] == '.') {
-            ++i;
-            fraction_digits = digits_from(v);
-        }
-    } else {
-        if (i == count || characters[i] != '.') return failure;
-        ++i;
-        fraction_digits = digits_from(v);
-    }
-    if (v.overflow) return failure;
-
-    int exponent = 0;
-    if (i < count && (characters[i] == 'E' || characters[i] == 'e')) {
-        ++i;
-        const integer_conversion x = integer_from_text(characters + i, static_cast<std::uint8_t>(count - i));
-        if (x.failed || x.value < -63 || x.value > 63) return failure;
-        exponent = x.value;
-        i = static_cast<std::uint8_t>(count - x.left_over);
-    }
-
-    // m = x − f: a power below -36 takes two scalings, the first by 10^-36, so a token
-    // reaches down to -74.
-    int m = exponent - fraction_digits;
-    word_result scaled{v.result(), error_code::none};
-    if (m < -36) {
-        scaled = scale_pow10_word(scaled.word, -36);
-        m += 36;
-    }
-    if (scaled.error == error_code::none) scaled = scale_pow10_word(scaled.word, m);
-    if (scaled.error != error_code::none) return failure;
-    const bool sign = negative && !is_zero(scaled.word);  // a zero stays positive
-    return {real_of_word(with_sign(scaled.word, sign)), false, static_cast<std::uint8_t>(count - i)};
+    const int fraction_digits = take_mantissa(token, v);
+    if (fraction_digits < 0) return failure;
+    const exponent_part exponent = take_exponent(token);
+    if (exponent.failed) return failure;
+    const word_result magnitude = scaled(v.value(), exponent.value - fraction_digits);
+    if (magnitude.error != error_code::none) return failure;
+    const bool sign = negative && !is_zero(magnitude.word);  // a zero stays positive
+    return {real_of_word(with_sign(magnitude.word, sign)), false, token.left_over()};
 }
 
 }  // namespace console
