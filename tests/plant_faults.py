@@ -479,8 +479,6 @@ EQUIVALENT = {
         "the same bytes in other blocks; real6_lines only makes input for the benchmarks and the Windows cross-check",
     "the decimal text's buffer set first":
         "every byte of the text that is used is written before it is read; the first byte only starts out otherwise",
-    "failure code 1 not kept":
-        "no operation of the layer or of a bound stream in the suite fails with code 1: the codes are the errors' numbers",
     "a failed open with code 1 left open":
         "the only open operations are the standard one and a binding's, and neither fails",
     "the tool keeping one token more":
