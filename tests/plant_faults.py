@@ -182,6 +182,8 @@ FAULTS = [
     ("start_program.cpp", "run_error(error_code::stack_overflow, where);", "run_error(error_code::real_overflow, where);",
      "a stack overflow reported as 205"),
     ("start_program.cpp", "    open_stream(input_stream, mode_input);\n", "", "the input never opened"),
+    ("start_program.cpp", "    if (detail::program_ending) platform::end_process(255);\n", "",
+     "a break in the end sequence starting it again"),
     ("check_io.cpp", "platform::act_on_signals();\n", "\n", "a break not taken at the end of a statement"),
     ("check_io.cpp", "if (io_result != 0) run_error", "if (io_result > 101) run_error", "failures below 102 not reported"),
     ("div16.cpp", "divisor == -1", "divisor == 1", "dividing by 1 as a fault"),

@@ -4,6 +4,8 @@
 //
 //   signal_probe exit-procedure   writes a line, then pauses
 //   signal_probe slow-exit        the same, with an exit procedure that pauses too
+//   signal_probe chained-exit     writes a line and stops; its exit procedure writes a
+//                                 line, sets the usual one and pauses
 //   signal_probe busy-writing     writes numbered lines without end
 //   signal_probe computing        writes a line, then computes without end and without a
 //                                 statement
@@ -27,6 +29,12 @@ void slow_farewell() {
 
 // Volatile, so that the compiler can neither fold the division nor replace it: it stays
 // the processor's divide instruction, which faults on x86.
+void chained_farewell() {
+    write_line(output_stream, "first exit procedure"_cp866);
+    exit_procedure = farewell;
+    pause(input_stream);
+}
+
 volatile int zero = 0;
 volatile int dividend = 100;
 
@@ -39,6 +47,10 @@ int main(int argc, char** argv) {
     exit_procedure = farewell;
 
     if (std::strcmp(mode, "slow-exit") == 0) exit_procedure = slow_farewell;
+    if (std::strcmp(mode, "chained-exit") == 0) {
+        exit_procedure = chained_farewell;
+        write_line(output_stream, "started"_cp866);
+    }
 
     if (std::strcmp(mode, "exit-procedure") == 0 || std::strcmp(mode, "slow-exit") == 0) {
         write_line(output_stream, "started"_cp866);
