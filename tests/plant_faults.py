@@ -483,6 +483,8 @@ EQUIVALENT = {
         "every byte of the text that is used is written before it is read; the first byte only starts out otherwise",
     "a failed open with code 1 left open":
         "the only open operations are the standard one and a binding's, and neither fails",
+    "the bytes of a failed read taken":
+        "the platform layer gives a count of 0 with every failed read, so the count is 0 either way",
     "the tool keeping one token more":
         "a line of more tokens than an operation takes is refused by its count before any token past the fourth is used,"
         " and no operation takes four",

@@ -2,10 +2,19 @@
 // closed, full, a pipe whose reader has gone, a file that may not grow; input that ends
 // inside a token. Each run ends with its documented exit code and keeps the output that
 // was written before the fault.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "programs.h"
 
@@ -72,6 +81,97 @@ TEST_P(Faults, InputEndingInsideATokenReadsAsALineEnd) {
             EXPECT_EQ(cut.exit_code, ended.exit_code);
             EXPECT_EQ(escaped(cut.output), escaped(ended.output));
         }
+    }
+}
+
+// Standard output a pipe left non-blocking by whoever started the program, whose reader
+// only starts once the pipe is full: the program waits for room instead of failing or
+// spinning, and every byte arrives, as into a file.
+struct late_read {
+    std::string output;
+    int exit_code = -1;
+    bool hung = false;
+};
+
+late_read run_into_late_nonblocking_pipe(const std::vector<std::string>& command, const std::string& input) {
+    late_read r;
+    test_support::temporary_file in;
+    {
+        const int fd = open(in.path.c_str(), O_WRONLY | O_TRUNC);
+        EXPECT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        close(fd);
+    }
+    int pipe_ends[2];
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0) return r;
+    const int capacity = fcntl(pipe_ends[1], F_SETPIPE_SZ, 4096);  // the smallest: soon full
+    fcntl(pipe_ends[1], F_SETFL, fcntl(pipe_ends[1], F_GETFL) | O_NONBLOCK);
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int input_fd = open(in.path.c_str(), O_RDONLY);
+        if (input_fd < 0 || dup2(input_fd, 0) < 0 || dup2(pipe_ends[1], 1) < 0) _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    const auto deadline = std::chrono::steady_clock::now() + hang_limit;
+    int status = 0;
+    bool ended = false;
+    // Not a byte is read before the pipe is full (or the program has ended without
+    // filling it, which the comparison with the file then shows).
+    for (int pending = 0; ioctl(pipe_ends[0], FIONREAD, &pending) == 0 && pending < capacity;) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) break;
+        poll(nullptr, 0, 1);
+    }
+    char buffer[4096];
+    for (;;) {
+        pollfd ready{pipe_ends[0], POLLIN, 0};
+        if (poll(&ready, 1, 100) > 0) {
+            const ssize_t n = read(pipe_ends[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            r.output.append(buffer, static_cast<std::size_t>(n));
+        } else if (std::chrono::steady_clock::now() > deadline) {
+            r.hung = true;
+            break;
+        }
+    }
+    close(pipe_ends[0]);
+    if (!ended) {
+        if (r.hung) kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(NonBlockingPipe, ReaderThatStartsLateGetsEveryByte) {
+    std::string tool_lines;
+    for (int i = 0; i < 2000; ++i) tool_lines += "from_int " + std::to_string(i) + "\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> command;
+        std::string input;
+    } rows[] = {
+        {"a program on the library", {SIGNAL_PROBE, "many-lines"}, ""},
+        {"the real6 tool", {REAL6_TOOL}, tool_lines},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> arguments(row.command.begin() + 1, row.command.end());
+        run_options to_file = streams(input_kind::file, output_kind::file);
+        to_file.arguments = arguments;
+        const run_result reference = run_program(row.command[0], row.input, to_file);
+        ASSERT_EQ(reference.exit_code, 0) << row.name;
+        const late_read late = run_into_late_nonblocking_pipe(row.command, row.input);
+        EXPECT_FALSE(late.hung) << row.name;
+        EXPECT_EQ(late.exit_code, 0) << row.name;
+        EXPECT_EQ(late.output.size(), reference.output.size()) << row.name;
+        EXPECT_TRUE(late.output == reference.output) << row.name;
     }
 }
 

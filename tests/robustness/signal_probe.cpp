@@ -7,6 +7,7 @@
 //   signal_probe chained-exit     writes a line and stops; its exit procedure writes a
 //                                 line, sets the usual one and pauses
 //   signal_probe busy-writing     writes numbered lines without end
+//   signal_probe many-lines       writes 3000 numbered lines, then stops
 //   signal_probe computing        writes a line, then computes without end and without a
 //                                 statement
 //   signal_probe divide           writes a one-byte prompt, then divides by zero
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
         pause(input_stream);
     } else if (std::strcmp(mode, "busy-writing") == 0) {
         for (std::int16_t i = 0;; i = add16(i, 1)) write_line(output_stream, "line "_cp866, i);
+    } else if (std::strcmp(mode, "many-lines") == 0) {
+        for (std::int16_t i = 0; i < 3000; i = add16(i, 1)) write_line(output_stream, "line "_cp866, i);
     } else if (std::strcmp(mode, "computing") == 0) {
         write_line(output_stream, "computing"_cp866);
         for (;;) zero = zero + 0;
