@@ -59,6 +59,17 @@ TEST_P(AtATerminal, ShowsWhatItWritesToAFile) {
 INSTANTIATE_TEST_SUITE_P(Programs, AtATerminal, testing::ValuesIn(exercise_programs()),
                          [](const auto& row) { return row.param; });
 
+// A terminal shows each byte of the code page as its character in UTF-8: the bytes 32 to
+// 127 as they are, the rest as two or three bytes.
+TEST(Terminal, ShowsEveryByteAsItsCharacter) {
+    pty_session session(SIGNAL_PROBE, test_support::pty_options{.arguments = {"every-byte"}});
+    ASSERT_TRUE(session.exits_with(0));
+    std::string expected;
+    for (int byte = 32; byte < 256; ++byte) expected += static_cast<char>(byte);
+    expected += "\r\nexit procedure ran\r\n";
+    EXPECT_EQ(escaped(written_to_screen(session.output())), escaped(expected));
+}
+
 struct interruption {
     const char* name;
     bool in_closing_pause;  // otherwise at the first prompt

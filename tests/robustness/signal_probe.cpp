@@ -8,6 +8,7 @@
 //                                 line, sets the usual one and pauses
 //   signal_probe busy-writing     writes numbered lines without end
 //   signal_probe many-lines       writes 3000 numbered lines, then stops
+//   signal_probe every-byte       writes the bytes 32 to 255 as one line, then stops
 //   signal_probe computing        writes a line, then computes without end and without a
 //                                 statement
 //   signal_probe divide           writes a one-byte prompt, then divides by zero
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
         for (std::int16_t i = 0;; i = add16(i, 1)) write_line(output_stream, "line "_cp866, i);
     } else if (std::strcmp(mode, "many-lines") == 0) {
         for (std::int16_t i = 0; i < 3000; i = add16(i, 1)) write_line(output_stream, "line "_cp866, i);
+    } else if (std::strcmp(mode, "every-byte") == 0) {
+        std::uint8_t bytes[224];
+        for (int i = 0; i < 224; ++i) bytes[i] = static_cast<std::uint8_t>(32 + i);
+        write_line(output_stream, text{bytes, sizeof bytes});
     } else if (std::strcmp(mode, "computing") == 0) {
         write_line(output_stream, "computing"_cp866);
         for (;;) zero = zero + 0;
