@@ -152,6 +152,38 @@ TEST(ProgramEnd, ExitProcedureSeesTheCodeAndTheLocationOfTheEnd) {
     }
 }
 
+// A failure that an exit procedure leaves behind is not the end's own: the streams close
+// as usual, the last hand-over judged by itself, and a normal stop stays one.
+TEST(ProgramEnd, FailureLeftByAnExitProcedureDoesNotChangeTheEnd) {
+    const struct {
+        const char* name;
+        std::int16_t left;
+        void (*end)();
+        std::string output;
+        int exit_code;
+    } rows[] = {
+        {"normal stop, 106 left", 106, [] { stop_program(0); }, "main exit", 0},
+        {"normal stop, 5 left", 5, [] { stop_program(0); }, "main exit", 0},
+        {"stop with a code", 106, [] { stop_program(7); }, "main exit", 7},
+    };
+    for (const auto& r : rows) {
+        static std::int16_t left;
+        left = r.left;
+        const auto end = r.end;
+        auto e = run_child([end] {
+            start_program();
+            say("main ");
+            exit_procedure = [] {
+                say("exit");
+                io_result = left;
+            };
+            end();
+        });
+        EXPECT_EQ(e.output, r.output) << r.name;
+        EXPECT_EQ(e.exit_code, r.exit_code) << r.name;
+    }
+}
+
 TEST(IntegerDivision, TruncatesTowardZero) {
     struct {
         std::int16_t a, b, q;
