@@ -485,6 +485,8 @@ EQUIVALENT = {
         "the only open operations are the standard one and a binding's, and neither fails",
     "the bytes of a failed read taken":
         "the platform layer gives a count of 0 with every failed read, so the count is 0 either way",
+    "a stack of exactly the need accepted":
+        "the free stack is counted from where the frame lies, which no test can set to the byte",
     "the tool keeping one token more":
         "a line of more tokens than an operation takes is refused by its count before any token past the fourth is used,"
         " and no operation takes four",

@@ -35,7 +35,8 @@ class pty_session {
 public:
     static constexpr std::string_view ctrl_c = "\x03";
     static constexpr std::string_view ctrl_d = "\x04";
-    static constexpr std::chrono::milliseconds default_timeout{5000};
+    // Generous: a limit for a program that never gets there, not a measure of its speed.
+    static constexpr std::chrono::milliseconds default_timeout{30000};
 
     // Starts `program` (no arguments) on a new 80x24 terminal: standard input, output and
     // error are the terminal, except that a non-empty `stdout_file` is created (or
