@@ -487,6 +487,8 @@ EQUIVALENT = {
         "the platform layer gives a count of 0 with every failed read, so the count is 0 either way",
     "a stack of exactly the need accepted":
         "the free stack is counted from where the frame lies, which no test can set to the byte",
+    "a chain value of exponent 0 kept":
+        "every use of a chain value looks at its exponent first, and one of 0 is zero whatever its other bits",
     "the tool keeping one token more":
         "a line of more tokens than an operation takes is refused by its count before any token past the fourth is used,"
         " and no operation takes four",

@@ -5,7 +5,9 @@
 //
 //   FAULT_CALL   read, write or close: the kind of call that fails
 //   FAULT_AT     n: the n-th call of that kind fails, counted from 1
-//   FAULT_ERRNO  EIO, ENOSPC, EPIPE, EBADF, EAGAIN: that call fails with that errno;
+//   FAULT_ERRNO  EIO, ENOSPC, EPIPE, EBADF, EAGAIN, and the other errors a read or write
+//                may meet (EPERM, EACCES, EROFS, EISDIR, ENOMEM, EDQUOT, EFBIG, ECONNRESET,
+//                ENXIO, ENODEV, EINVAL): that call fails with that errno;
 //                EINTR: that call and the next two of its kind (its retries) fail so;
 //                short: a read or write moves at most one byte (a close fails with EIO);
 //                zero: a write takes no byte and reports no error, returning 0, as a
@@ -65,7 +67,10 @@ int errno_named(const char* name) {
         int value;
     } names[] = {{"EIO", EIO},     {"ENOSPC", ENOSPC}, {"EPIPE", EPIPE}, {"EBADF", EBADF},
                  {"EINTR", EINTR}, {"EAGAIN", EAGAIN}, {"short", 0},   {"interrupt", 0},
-                 {"zero", 0},     {"partial-EIO", EIO}, {"partial-ENOSPC", ENOSPC}};
+                 {"zero", 0},     {"partial-EIO", EIO}, {"partial-ENOSPC", ENOSPC},
+                 {"EPERM", EPERM}, {"EACCES", EACCES}, {"EROFS", EROFS}, {"EISDIR", EISDIR},
+                 {"ENOMEM", ENOMEM}, {"EDQUOT", EDQUOT}, {"EFBIG", EFBIG}, {"ECONNRESET", ECONNRESET},
+                 {"ENXIO", ENXIO}, {"ENODEV", ENODEV}, {"EINVAL", EINVAL}};
     for (const auto& entry : names)
         if (std::strcmp(entry.name, name) == 0) return entry.value;
     return -1;

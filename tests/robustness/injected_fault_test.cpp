@@ -209,6 +209,44 @@ TEST_P(InjectedFaults, EveryCallFailingInTurnEndsAsDocumented) {
 INSTANTIATE_TEST_SUITE_P(Programs, InjectedFaults, testing::ValuesIn(exercise_programs()),
                          [](const auto& row) { return row.param; });
 
+// Each error a write or a read may meet ends the program with its own number: the first
+// write (the opening line, to a file) or the first read fails with it.
+TEST(InjectedFaults, EveryErrorEndsWithItsNumber) {
+    const struct {
+        const char* errno_name;
+        int exit_code;
+    } rows[] = {
+        {"EPERM", 5},        {"EACCES", 5},     {"EROFS", 5},   {"EISDIR", 5},   {"EBADF", 6},
+        {"ENOMEM", 8},       {"ENOSPC", 101},   {"EDQUOT", 101}, {"EFBIG", 101}, {"EPIPE", 109},
+        {"ECONNRESET", 109}, {"ENXIO", 152},    {"ENODEV", 152}, {"EIO", 162},   {"EINVAL", 31},
+    };
+    const subject addition{program_path("addition"), {}, "2\n3\n\n"};
+    for (const auto& r : rows) {
+        for (const char* kind : {"read", "write"}) {
+            const traced_run run = run_traced(addition, {std::string("FAULT_CALL=") + kind, "FAULT_AT=1",
+                                                         std::string("FAULT_ERRNO=") + r.errno_name});
+            EXPECT_TRUE(run.met_the_fault()) << kind << " " << r.errno_name;
+            EXPECT_EQ(run.run.exit_code, r.exit_code) << kind << " " << r.errno_name;
+        }
+    }
+}
+
+// A terminal hands every statement over at once; a write there that takes no byte ends
+// the program with 101 as it does for a file, rather than losing the statement or trying
+// for ever.
+TEST(InjectedFaults, WriteThatTakesNothingAtATerminalIs101) {
+    for (const char* n : {"1", "2"}) {
+        test_support::pty_session session(program_path("addition"),
+                                          test_support::pty_options{.environment = {"LD_PRELOAD=" FAULT_INTERPOSER,
+                                                                                    "FAULT_CALL=write", std::string("FAULT_AT=") + n,
+                                                                                    "FAULT_ERRNO=zero",
+                                                                                    "ASAN_OPTIONS=verify_asan_link_order=0"}});
+        EXPECT_TRUE(session.exits_with(101)) << "write " << n;
+        EXPECT_TRUE(std::regex_search(session.output(), std::regex("Runtime error 101 at 0000:[0-9A-F]{4}\\.\r\r\n$")))
+            << "write " << n << ": " << escaped(session.output());
+    }
+}
+
 // The tool: a failed read or write ends it with 2 and one line on standard error that
 // names the stream and the reason; its answers before that are the start of the
 // fault-free answers. A retried failure changes nothing.
