@@ -489,6 +489,20 @@ EQUIVALENT = {
         "the free stack is counted from where the frame lies, which no test can set to the byte",
     "a chain value of exponent 0 kept":
         "every use of a chain value looks at its exponent first, and one of 0 is zero whatever its other bits",
+    "a value equal to its bound not at least it":
+        "at each bound of the sine (two pi, pi, half pi) both ways meet: the bounds are exact multiples of each other,"
+        " so folding or not folding an argument equal to one gives the same value",
+    "the sign of an equal difference taken from the other operand":
+        "equal working values give a difference of 0, which is returned as zero before its sign is looked at",
+    "a difference below the smallest value not zero":
+        "cancellation deep enough to reach exponent 0 needs exponents at most one apart, which leaves the guard bits"
+        " empty: the rounding cannot lift it, and round_and_pack gives the same zero",
+    "equal significands divided wrongly":
+        "the quotient of equal significands, 2^48 in the narrower form, is brought back by the rounding step's carry"
+        " to the same value",
+    "a quotient by a constant one short":
+        "the estimate falls one short only for an exact quotient, and then only in its lowest guard bits: the rounding"
+        " step gives the same result",
     "the tool keeping one token more":
         "a line of more tokens than an operation takes is refused by its count before any token past the fourth is used,"
         " and no operation takes four",
