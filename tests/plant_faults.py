@@ -300,7 +300,8 @@ FAULTS = [
      "-1 converted without its sign"),
     ("real_from_integer.cpp", "word_of_working({128 + bits, working})", "word_of_working({129 + bits, working})",
      "integers converted twice too large"),
-    ("real_pow10.h", "if (bits <= 40) {", "if (bits < 40) {", "a power of ten of 40 bits shifted wrongly"),
+    ("real_pow10.h", "return word_of_working({128 + bits, kept << guard_bits});",
+     "return word_of_working({127 + bits, kept << guard_bits});", "every power of ten half as large"),
     ("real_pow10.h", "kept += static_cast<std::uint64_t>(n >> (dropped - 1)) & 1;", "",
      "large powers of ten truncated, not rounded"),
     ("real_pow10.h", "if (m < -38 || m > 38) return {0, error_code::real_overflow};",
@@ -503,6 +504,8 @@ EQUIVALENT = {
     "a quotient by a constant one short":
         "the estimate falls one short only for an exact quotient, and then only in its lowest guard bits: the rounding"
         " step gives the same result",
+    "2^32 accepted by round and trunc":
+        "a value of exponent 161 is at least 2^32, which the range check against 2^31 that follows refuses as well",
     "the tool keeping one token more":
         "a line of more tokens than an operation takes is refused by its count before any token past the fourth is used,"
         " and no operation takes four",
