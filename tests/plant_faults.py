@@ -506,6 +506,8 @@ EQUIVALENT = {
         " step gives the same result",
     "2^32 accepted by round and trunc":
         "a value of exponent 161 is at least 2^32, which the range check against 2^31 that follows refuses as well",
+    "the integer part of 2^39 and above cut":
+        "at exponent 168 the mask of fraction bits is empty, so the value comes back whole either way",
     "the tool keeping one token more":
         "a line of more tokens than an operation takes is refused by its count before any token past the fourth is used,"
         " and no operation takes four",
