@@ -508,6 +508,9 @@ EQUIVALENT = {
         "a value of exponent 161 is at least 2^32, which the range check against 2^31 that follows refuses as well",
     "the integer part of 2^39 and above cut":
         "at exponent 168 the mask of fraction bits is empty, so the value comes back whole either way",
+    "2^40 kept exact":
+        "2^40 is a Real6 exactly: held as an integer or as a word it is the same value, and the next digit turns"
+        " either into the same word before it rounds",
     "the tool keeping one token more":
         "a line of more tokens than an operation takes is refused by its count before any token past the fourth is used,"
         " and no operation takes four",
