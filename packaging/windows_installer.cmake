@@ -19,5 +19,29 @@ endforeach()
 set(CPACK_NSIS_MENU_LINKS
   "README.md" "README (English)"
   "README.ru.md" "README (по-русски)")
-# A 64-bit installer for the 64-bit programs, with Unicode texts.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# A 64-bit installer for the 64-bit programs, with Unicode texts; FileFunc for the size
+# of the installed folder.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!include \"FileFunc.nsh\"")
+
+# The programs' icon for the installer, the uninstaller and the Add/Remove Programs entry
+# (which shows the uninstaller's).
+set(CPACK_NSIS_MUI_ICON ${console_icon})
+set(CPACK_NSIS_MUI_UNIICON ${console_icon})
+set(CPACK_NSIS_INSTALLED_ICON_NAME "Uninstall.exe")
+
+# The Add/Remove Programs entry as Windows reads it: NoModify and NoRepair as numbers
+# (CPack writes them as strings), the size in KiB, and a silent uninstall command. The
+# uninstaller takes away the vendor's key as well once it holds nothing else.
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Console exercises")
+set(CPACK_VERBATIM_VARIABLES ON)
+set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
+  WriteRegDWORD SHCTX \"${uninstall_key}\" \"NoModify\" 1
+  WriteRegDWORD SHCTX \"${uninstall_key}\" \"NoRepair\" 1
+  WriteRegStr SHCTX \"${uninstall_key}\" \"QuietUninstallString\" '\"$INSTDIR\\Uninstall.exe\" /S'
+  \${GetSize} \"$INSTDIR\" \"/S=0K\" $0 $1 $2
+  IntFmt $0 \"0x%08X\" $0
+  WriteRegDWORD SHCTX \"${uninstall_key}\" \"EstimatedSize\" \"$0\"")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
+  DeleteRegKey SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
+  DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")

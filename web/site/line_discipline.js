@@ -9,19 +9,38 @@
 //                          empty line that is nothing at all: the end of the input
 //   Ctrl-C                 echoes ^C, drops all typed input, and interrupts the program
 //   other control keys     go into the line, echoed as ^X (Escape as ^[)
+//   U+0080 to U+009F       go into the line and show nothing, as at a terminal
+//
+// So the echo holds no control character but those it makes itself (CR, LF, BS, tab):
+// nothing typed or pasted can start an escape sequence in the terminal.
 //
 // Keys typed before the program asks are kept (and echoed) until it does. Output is
-// shown with each LF turned into CR LF, as a terminal's output processing does.
+// shown with each LF turned into CR LF, as a terminal's output processing does. Erasing
+// the first character of a wrapped row goes back to the end of the row above, as the
+// terminal's Backspace does at column 0 of a wrapped row (reverse wrap-around, which the
+// page turns on).
 
 const MAX_LINE = 4095; // characters in a line; more are dropped, except its end
 const COLUMNS = 80;
 
 const encoder = new TextEncoder();
 
+// What the screen shows for a typed character.
+export function echoOf(key) {
+    const code = key.codePointAt(0);
+    if (code === 0x09) return "\t";
+    if (code < 0x20) return "^" + String.fromCharCode(code + 0x40);
+    if (code === 0x7f || (code >= 0x80 && code < 0xa0)) return "";
+    return key;
+}
+
 export class LineDiscipline {
-    // show(Uint8Array) puts bytes on the screen.
-    constructor(show) {
+    // show(Uint8Array) puts bytes on the screen. listener, if given, hears the dialogue
+    // as text: output(bytes) the program wrote, typing(echo) of the line being typed
+    // whenever it changes, ended(echo) when it ends with that echo ("\n", "" or "^C").
+    constructor(show, listener = null) {
         this.show = show;
+        this.listener = listener;
         this.line = []; // characters typed into the current line, each with its echo width
         this.ready = []; // Uint8Array chunks the program may read; an empty one is the end
         this.interrupted = false;
@@ -42,6 +61,7 @@ export class LineDiscipline {
             }
         }
         this.show(new Uint8Array(out));
+        this.listener?.output(bytes);
     }
 
     advance(b) {
@@ -67,7 +87,7 @@ export class LineDiscipline {
         const code = key.codePointAt(0);
         if (code === 0x0d || code === 0x0a) {
             this.echo("\r\n");
-            this.endLine("\n");
+            this.endLine("\n", "\n");
         } else if (code === 0x7f) {
             this.erase(1);
         } else if (code === 0x15) {
@@ -75,33 +95,41 @@ export class LineDiscipline {
         } else if (code === 0x17) {
             this.erase(this.wordLength());
         } else if (code === 0x04) {
-            this.endLine("");
+            this.endLine("", "");
         } else if (code === 0x03) {
             this.echo("^C");
+            this.listener?.ended("^C");
             this.line = [];
             this.ready = [];
             this.interrupted = true;
         } else if (this.line.length < MAX_LINE) {
-            this.type(key, code);
+            this.type(key);
         }
     }
 
-    type(key, code) {
+    type(key) {
         const before = this.column;
-        if (code === 0x09) this.echo("\t");
-        else if (code < 0x20) this.echo("^" + String.fromCharCode(code + 0x40));
-        else this.echo(key);
+        this.echo(echoOf(key));
         const width = (this.column - before + COLUMNS) % COLUMNS;
         this.line.push({ key, width });
+        this.listener?.typing(this.lineEcho());
     }
 
-    // Moves back over the echo of the last n characters and blanks it.
+    // Moves back over the echo of the last n characters and blanks it. The cursor may
+    // stand at column 0 after the wrap or after the last column of a full row; either
+    // way the terminal's Backspace goes back to that last column.
     erase(n) {
+        if (n === 0 || this.line.length === 0) return;
         for (let i = 0; i < n && this.line.length > 0; ++i) {
             const { key, width } = this.line.pop();
-            if (key === "\t") this.echo("\b".repeat(width));
-            else this.echo("\b \b".repeat(width));
+            this.show(encoder.encode((key === "\t" ? "\b" : "\b \b").repeat(width)));
+            this.column = (this.column - width + COLUMNS) % COLUMNS;
         }
+        this.listener?.typing(this.lineEcho());
+    }
+
+    lineEcho() {
+        return this.line.map((c) => echoOf(c.key)).join("");
     }
 
     wordLength() {
@@ -111,8 +139,9 @@ export class LineDiscipline {
         return this.line.length - n;
     }
 
-    endLine(end) {
+    endLine(end, echo) {
         const text = this.line.map((c) => c.key).join("") + end;
+        this.listener?.ended(echo);
         this.line = [];
         this.ready.push(encoder.encode(text));
     }

@@ -4,10 +4,17 @@
 //   consoleWaiting()   true while the program waits for keys, all its output on screen
 //   #exit-code         empty while the program runs, then its exit code in decimal
 //   #run-error         the run-time error line the program ended with, if any
+//   #save-transcript   saves the dialogue so far as NAME-YYYY-MM-DD-HHMM.txt
+import { DialogueLog } from "./dialogue_log.js";
+import { fitToWidth } from "./fit_width.js";
+import { touchScreen, useInputLine } from "./input_line.js";
 import { LineDiscipline } from "./line_discipline.js";
+import { rowText, transcriptName, transcriptText } from "./transcript.js";
 
 const programs = await (await fetch("programs.json")).json();
 const name = new URLSearchParams(location.search).get("run");
+// The keys typed while the page loaded, kept by its inline script.
+const earlyKeys = window.earlyKeys?.take() ?? "";
 
 if (programs.some((p) => p.name === name)) {
     showTerminal(name);
@@ -16,6 +23,7 @@ if (programs.some((p) => p.name === name)) {
 }
 
 function showList() {
+    document.getElementById("loading").hidden = true;
     const body = document.getElementById("programs");
     for (const p of programs) {
         const row = body.insertRow();
@@ -34,6 +42,7 @@ function showList() {
 function showTerminal(program) {
     document.title = `${program} · Упражнения`;
     document.getElementById("program-name").textContent = program;
+    document.getElementById("loading").hidden = true;
     document.getElementById("run").hidden = false;
 
     const term = new Terminal({
@@ -44,13 +53,22 @@ function showTerminal(program) {
         scrollback: 1000,
         cursorBlink: false,
     });
-    term.open(document.getElementById("terminal"));
-    term.focus(); // keys typed while the program loads are kept for it
+    const element = document.getElementById("terminal");
+    term.open(element);
+    fitToWidth(term, document.getElementById("terminal-box"));
 
     const exitCode = document.getElementById("exit-code");
     const runError = document.getElementById("run-error");
+    const log = new DialogueLog(document.getElementById("dialogue"));
     let run = null; // the program that takes the keys: its line discipline and state
     let latest = null; // the program started last, whose end the page shows
+
+    const keys = (data) => run?.discipline.input(data);
+    const field = document.getElementById("line");
+    const touch = touchScreen();
+    if (touch) useInputLine(document.getElementById("line-form"), field, element, keys);
+    const focus = () => (touch ? field.focus() : term.focus());
+    focus(); // keys typed while the program loads are kept for it
 
     // The screen is drawn after term.write returns; count what is still on its way.
     let writesInFlight = 0;
@@ -60,26 +78,42 @@ function showTerminal(program) {
     };
     const drawn = () => new Promise((resolve) => term.write("", resolve));
 
-    term.onData((keys) => run?.discipline.input(keys));
+    term.onData(keys);
 
     window.consoleScreen = () => {
         const buffer = term.buffer.active;
         const rows = [];
         for (let y = 0; y < term.rows; ++y) {
-            rows.push(buffer.getLine(buffer.viewportY + y)?.translateToString(true) ?? "");
+            rows.push(rowText(buffer.getLine(buffer.viewportY + y)));
         }
         return rows;
     };
     window.consoleWaiting = () => run !== null && run.discipline.idle && writesInFlight === 0;
 
-    async function start() {
+    document.getElementById("save-transcript").addEventListener("click", () => {
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(new Blob([transcriptText(term)], { type: "text/plain;charset=utf-8" }));
+        link.download = transcriptName(program, new Date());
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+        focus();
+    });
+
+    // Each run starts on a clean terminal, whatever the last one left, after all it wrote:
+    // CAN ends an escape sequence or string still open (and a UTF-8 sequence cut short),
+    // RIS resets the rest and empties the scrollback. Then Backspace at column 0 of a
+    // wrapped row goes back up, as it does at the terminals the programs otherwise run on.
+    const clean = new TextEncoder().encode("\x18\x1bc\x1b[?45h");
+
+    function start() {
         // The previous program, if it still runs, is left waiting for good; its keys stop here.
-        run = null;
-        term.reset();
+        const discipline = new LineDiscipline(show, log);
+        const current = { discipline, lastLine: "" };
+        run = latest = current;
+        show(clean);
+        log.clear();
         exitCode.textContent = "";
         runError.textContent = "";
-        const discipline = new LineDiscipline(show);
-        const current = { discipline, lastLine: "" };
         const decoder = new TextDecoder();
         const consoleTerminal = {
             read: (size) => discipline.read(size),
@@ -96,10 +130,10 @@ function showTerminal(program) {
                 exitCode.textContent = String(code);
             },
         };
-        run = latest = current;
-        const { default: instantiate } = await import(`./programs/${program}.js`);
-        term.focus();
-        await instantiate({ consoleTerminal });
+        return import(`./programs/${program}.js`).then(({ default: instantiate }) => {
+            focus();
+            return instantiate({ consoleTerminal });
+        });
     }
 
     // A fault of the WebAssembly machine itself (say, an integer division by zero that
@@ -112,4 +146,5 @@ function showTerminal(program) {
 
     document.getElementById("run-again").addEventListener("click", start);
     start();
+    keys(earlyKeys);
 }

@@ -19,6 +19,9 @@ export const exampleDialogues = [
     { name: "matrixprint", program: "matrixprint", steps: ["2\r", "3\r", "1\r", "2\r", "3\r", "4\r", "5\r", "6\r"], exit: 0 },
 ];
 
+// "1234567890123…", n digits.
+const digits = (n) => "1234567890".repeat(Math.ceil(n / 10)).slice(0, n);
+
 // The line discipline and the ends of a program.
 export const keyDialogues = [
     { name: "Backspace edits the line", program: "addition", steps: ["12\x7f\x7f7\r", "40\x7f\r"], exit: 0 },
@@ -29,6 +32,11 @@ export const keyDialogues = [
     { name: "Ctrl-D after a number delivers it", program: "derivative", steps: ["7\x04", "\r"], exit: 0 },
     { name: "Ctrl-C at a prompt", program: "formulas", steps: ["5\r", "\x03"], exit: 255 },
     { name: "Ctrl-C in a typed line", program: "quadratic", steps: ["1\r", "-3\r", "2\r", "12\x03"], exit: 255 },
+    { name: "Backspace goes back across a wrapped row", program: "addition", steps: [digits(100) + "\x7f".repeat(30) + "\r"], exit: 106 },
+    { name: "Ctrl-U erases a line wrapped over two rows", program: "addition", steps: [digits(100) + "\x7f".repeat(30) + "\x15" + "5\r", "3\r"], exit: 0 },
+    { name: "Ctrl-W erases a word wrapped over two rows", program: "addition", steps: ["4 " + digits(90) + "\x17\r", "3\r"], exit: 0 },
+    { name: "Backspace after a full row", program: "addition", steps: [digits(78) + "\x7f\r"], exit: 106 },
+    { name: "Backspace over an Escape and a pasted escape sequence", program: "addition", steps: ["1\x1b[2J\x7f\x7f\x7f\x7f\r", "2\r"], exit: 0 },
     { name: "a run-time error: a bad number", program: "addition", steps: ["2\r", "12x\r"], exit: 106 },
     { name: "a run-time error: division by zero", program: "quadratic", steps: ["0\r", "1\r", "1\r"], exit: 200 },
 ];

@@ -22,9 +22,11 @@ export function presses(step) {
     return out;
 }
 
-// The screen as both sides report it: exactly `rows` rows, trailing blanks removed.
+// The screen as both sides report it, exactly `rows` rows. Each side removes trailing
+// blanks itself (the page's consoleScreen() by its contract, tmux's capture-pane by
+// default); trimming them here again would hide a page that keeps them.
 export function normalScreen(lines, rows = 25) {
-    const screen = lines.slice(0, rows).map((line) => line.replace(/\s+$/u, ""));
+    const screen = lines.slice(0, rows);
     while (screen.length < rows) screen.push("");
     return screen;
 }
