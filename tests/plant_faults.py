@@ -211,6 +211,8 @@ FAULTS = [
      "a non-blocking input failing instead of waited for"),
     ("platform_linux.cpp", "} else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {",
      "} else if (n < 0 && errno == EWOULDBLOCK + 1000) {", "a non-blocking output failing instead of waited for"),
+    ("platform_linux.cpp", "            wait_until_ready(handle, POLLIN);\n", "", "a non-blocking input tried again and again"),
+    ("platform_linux.cpp", "            wait_until_ready(handle, POLLOUT);\n", "", "a non-blocking output tried again and again"),
     ("platform_linux.cpp", "done = static_cast<std::uint16_t>(done + n);", "done = static_cast<std::uint16_t>(done + 1);",
      "a short write counted as one byte"),
     ("platform_linux.cpp", "return {done, n < 0 ? error_of(errno) : error_code::disk_full};",

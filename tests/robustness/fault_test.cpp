@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "process_state.h"
 #include "programs.h"
 
 namespace {
@@ -91,7 +92,21 @@ struct late_read {
     std::string output;
     int exit_code = -1;
     bool hung = false;
+    bool slept = false;  // the program slept while its pipe was full (or empty), instead of spinning
 };
+
+// Waits until the process sleeps waiting for its handle; false when it ended first or
+// never did within the limit.
+bool comes_to_sleep(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+    while (!test_support::sleeps_in_poll(pid)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            return false;  // it ended, and stays to be reaped
+        poll(nullptr, 0, 1);
+    }
+    return true;
+}
 
 late_read run_into_late_nonblocking_pipe(const std::vector<std::string>& command, const std::string& input) {
     late_read r;
@@ -129,6 +144,8 @@ late_read run_into_late_nonblocking_pipe(const std::vector<std::string>& command
         if (std::chrono::steady_clock::now() > deadline) break;
         poll(nullptr, 0, 1);
     }
+    // With the pipe full the program must wait for room, asleep.
+    if (!ended) r.slept = comes_to_sleep(pid, deadline);
     char buffer[4096];
     for (;;) {
         pollfd ready{pipe_ends[0], POLLIN, 0};
@@ -169,9 +186,70 @@ TEST(NonBlockingPipe, ReaderThatStartsLateGetsEveryByte) {
         ASSERT_EQ(reference.exit_code, 0) << row.name;
         const late_read late = run_into_late_nonblocking_pipe(row.command, row.input);
         EXPECT_FALSE(late.hung) << row.name;
+        EXPECT_TRUE(late.slept) << row.name << ": it did not sleep while the pipe was full";
         EXPECT_EQ(late.exit_code, 0) << row.name;
         EXPECT_EQ(late.output.size(), reference.output.size()) << row.name;
         EXPECT_TRUE(late.output == reference.output) << row.name;
+    }
+}
+
+// Standard input a pipe left non-blocking, whose writer only starts once the program
+// waits: the program sleeps until input comes instead of failing or spinning, and then
+// runs as on a file.
+late_read run_with_late_nonblocking_input(const std::vector<std::string>& command, const std::string& input) {
+    late_read r;
+    test_support::temporary_file out;
+    int pipe_ends[2];
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0) return r;
+    fcntl(pipe_ends[0], F_SETFL, fcntl(pipe_ends[0], F_GETFL) | O_NONBLOCK);
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int output_fd = open(out.path.c_str(), O_WRONLY | O_TRUNC);
+        if (output_fd < 0 || dup2(pipe_ends[0], 0) < 0 || dup2(output_fd, 1) < 0) _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipe_ends[0]);
+    const auto deadline = std::chrono::steady_clock::now() + hang_limit;
+    r.slept = comes_to_sleep(pid, deadline);
+    EXPECT_EQ(write(pipe_ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(pipe_ends[1]);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            r.hung = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        poll(nullptr, 0, 1);
+    }
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.output = out.contents();
+    return r;
+}
+
+TEST(NonBlockingPipe, WriterThatStartsLateIsWaitedFor) {
+    const struct {
+        const char* name;
+        std::vector<std::string> command;
+        std::string input;
+    } rows[] = {
+        {"addition", {program_path("addition")}, "2\n3\n\n"},
+        {"rootdiff", {program_path("rootdiff")}, "2\n\n"},
+        {"the real6 tool", {REAL6_TOOL}, "from_int 5\nsqrt 820000000000\n"},
+    };
+    for (const auto& row : rows) {
+        const run_result reference = run_program(row.command[0], row.input, streams(input_kind::file, output_kind::file));
+        ASSERT_EQ(reference.exit_code, 0) << row.name;
+        const late_read late = run_with_late_nonblocking_input(row.command, row.input);
+        EXPECT_TRUE(late.slept) << row.name << ": it did not sleep while its input was empty";
+        EXPECT_FALSE(late.hung) << row.name;
+        EXPECT_EQ(late.exit_code, 0) << row.name;
+        EXPECT_EQ(escaped(late.output), escaped(reference.output)) << row.name;
     }
 }
 

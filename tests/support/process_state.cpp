@@ -30,6 +30,21 @@ bool sleeps_in_read(pid_t pid, int fd) {
     return syscall_file && number == SYS_read && read_fd == static_cast<unsigned long>(fd);
 }
 
+bool sleeps_in_poll(pid_t pid) {
+    std::ifstream stat_file(proc_file(pid, "stat"));
+    std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+    auto name_end = stat.rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= stat.size() || stat[name_end + 2] != 'S') return false;
+    std::ifstream syscall_file(proc_file(pid, "syscall"));
+    long number = -1;
+    syscall_file >> number;
+    return syscall_file && (number == SYS_ppoll
+#ifdef SYS_poll
+                            || number == SYS_poll
+#endif
+                           );
+}
+
 bool took_signal(pid_t pid, int signal_number) {
     // "SigPnd:", "ShdPnd:" and "SigBlk:" are masks in hexadecimal, bit n-1 for signal n.
     std::ifstream status(proc_file(pid, "status"));

@@ -9,6 +9,10 @@ namespace test_support {
 // The process sleeps in a read of `fd`: it asks for input and has none.
 bool sleeps_in_read(pid_t pid, int fd);
 
+// The process sleeps in poll or ppoll: it waits for a handle to become ready, rather than
+// trying again and again.
+bool sleeps_in_poll(pid_t pid);
+
 // The process has taken the signal: it is neither pending nor blocked (as it is while
 // its handler runs), so the same signal sent now arrives as a second one.
 bool took_signal(pid_t pid, int signal_number);
