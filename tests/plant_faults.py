@@ -362,7 +362,8 @@ FAULTS = [
     ("answer.cpp", "put(\"error \");", "put(\"error: \");", "an error answer with a colon"),
     ("answer.cpp", "for (int back = 0; back < 3 &&", "for (int back = 0; back < 0 &&", "a quoted token cut inside a character"),
     ("answer.cpp", "    bad_ = true;\n", "", "bad input not remembered"),
-    ("answer.h", "capacity = 2 + 32767 + 64", "capacity = 2 + 32767", "the answer's room short of the longest text"),
+    ("answer.h", "bool bad() const { return bad_; }", "bool bad() const { return false; }",
+     "bad input as arguments not told apart"),
     ("digits.h", "static_cast<std::uint8_t>(c - 'A' + 10)", "static_cast<std::uint8_t>(c - 'A' + 11)",
      "the tool's upper-case hexadecimal digits off by one"),
     ("digits.h", "c >= 'a' && c <= 'f'", "c >= 'a' && c <= 'e'", "the tool's f not a digit"),
@@ -513,6 +514,16 @@ EQUIVALENT = {
     "2^40 kept exact":
         "2^40 is a Real6 exactly: held as an integer or as a word it is the same value, and the next digit turns"
         " either into the same word before it rounds",
+    "an 11-digit integer refused":
+        "an integer of 11 digits after its leading zeros is at least 10^10, which the conversion refuses with the"
+        " same answer",
+    "leading zeros kept":
+        "a zero left before the last digit changes neither whether the token fits nor its value",
+    "the tool writing in small blocks":
+        "the same bytes in the same order, every answer out before the tool reads on; only the number of writes"
+        " differs, a matter for the benchmarks",
+    "the tool writing again after a failed write":
+        "every caller stops at the first failed hand-over and ends the tool, so none comes back to write again",
     "the tool keeping one token more":
         "a line of more tokens than an operation takes is refused by its count before any token past the fourth is used,"
         " and no operation takes four",
