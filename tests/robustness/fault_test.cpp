@@ -108,6 +108,20 @@ bool comes_to_sleep(pid_t pid, std::chrono::steady_clock::time_point deadline) {
     return true;
 }
 
+// Starts `command` with these handles as its standard input and output.
+pid_t start_with(const std::vector<std::string>& command, int input_fd, int output_fd) {
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (dup2(input_fd, 0) < 0 || dup2(output_fd, 1) < 0) _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 late_read run_into_late_nonblocking_pipe(const std::vector<std::string>& command, const std::string& input) {
     late_read r;
     test_support::temporary_file in;
@@ -120,16 +134,9 @@ late_read run_into_late_nonblocking_pipe(const std::vector<std::string>& command
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) return r;
     const int capacity = fcntl(pipe_ends[1], F_SETPIPE_SZ, 4096);  // the smallest: soon full
     fcntl(pipe_ends[1], F_SETFL, fcntl(pipe_ends[1], F_GETFL) | O_NONBLOCK);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int input_fd = open(in.path.c_str(), O_RDONLY);
-        if (input_fd < 0 || dup2(input_fd, 0) < 0 || dup2(pipe_ends[1], 1) < 0) _exit(127);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    const int input_fd = open(in.path.c_str(), O_RDONLY | O_CLOEXEC);
+    const pid_t pid = start_with(command, input_fd, pipe_ends[1]);
+    close(input_fd);
     close(pipe_ends[1]);
     const auto deadline = std::chrono::steady_clock::now() + hang_limit;
     int status = 0;
@@ -202,16 +209,9 @@ late_read run_with_late_nonblocking_input(const std::vector<std::string>& comman
     int pipe_ends[2];
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) return r;
     fcntl(pipe_ends[0], F_SETFL, fcntl(pipe_ends[0], F_GETFL) | O_NONBLOCK);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int output_fd = open(out.path.c_str(), O_WRONLY | O_TRUNC);
-        if (output_fd < 0 || dup2(pipe_ends[0], 0) < 0 || dup2(output_fd, 1) < 0) _exit(127);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    const int output_fd = open(out.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const pid_t pid = start_with(command, pipe_ends[0], output_fd);
+    close(output_fd);
     close(pipe_ends[0]);
     const auto deadline = std::chrono::steady_clock::now() + hang_limit;
     r.slept = comes_to_sleep(pid, deadline);
