@@ -628,6 +628,13 @@ class Copy:
         tested = run(ctest, self.build, env=dict(os.environ, TMPDIR=self.scratch), preexec_fn=limit_file_size)
         return tested.returncode == 0, tested.stdout
 
+    def rerun_failed(self):
+        """Runs the tests that failed last once more: a test that fails without a fault and
+        then passes is a flaky one, to be named and mended, not a reason to stop."""
+        tested = run(["ctest", "-j", str(self.jobs), "--timeout", "120", "--rerun-failed"], self.build,
+                     env=dict(os.environ, TMPDIR=self.scratch), preexec_fn=limit_file_size)
+        return tested.returncode == 0, tested.stdout
+
     def plant(self, fault):
         """Plants the fault, runs the suite, takes the fault out; returns the outcome."""
         name, before, after, what = fault
@@ -697,6 +704,11 @@ def main():
         ok, output = copy.configure()
         if ok:
             passed, output = copy.build_and_test(FULL_EXCLUDE if index == 0 else QUICK_EXCLUDE)
+            if passed is False:
+                flaky = failed_tests(output)
+                passed, output = copy.rerun_failed()
+                if passed:
+                    print(f"FLAKY      without a fault, passed when run again: {', '.join(flaky)}", flush=True)
             ok = bool(passed)
         results[index] = (ok, output)
 
