@@ -524,6 +524,9 @@ EQUIVALENT = {
         " differs, a matter for the benchmarks",
     "the tool writing again after a failed write":
         "every caller stops at the first failed hand-over and ends the tool, so none comes back to write again",
+    "the square root's sum dropping an operand 40 places down":
+        "the estimate and x divided by it lie within a factor of four of each other at every step, so their exponents"
+        " are never 40 apart",
     "the tool keeping one token more":
         "a line of more tokens than an operation takes is refused by its count before any token past the fourth is used,"
         " and no operation takes four",
@@ -641,17 +644,27 @@ class Copy:
         path = find_file(self.files, name)
         text = open(path, encoding="utf-8").read()
         open(path, "w", encoding="utf-8").write(text.replace(before, after))
+        flaky = []
         try:
             passed, output = self.build_and_test(QUICK_EXCLUDE)
+            if passed is False:
+                # A fault fails its tests every time; a test that passes when run again
+                # failed by chance, and the fault is judged on the whole suite instead.
+                caught_by = failed_tests(output)
+                again, _ = self.rerun_failed()
+                if again:
+                    flaky = caught_by
+                    passed = True
             if passed:
                 passed, output = self.build_and_test(FULL_EXCLUDE)
         finally:
             open(path, "w", encoding="utf-8").write(text)
+        note = f" (failed by chance first: {', '.join(flaky)})" if flaky else ""
         if passed is None:
             return "no build", ""
         if passed:
-            return "survived", ""
-        return "caught", ", ".join(failed_tests(output)[:3]) or "the suite"
+            return "survived", note
+        return "caught", (", ".join(failed_tests(output)[:3]) or "the suite") + note
 
 
 def unplanted_files(files, faults):
@@ -742,7 +755,7 @@ def main():
                 outcomes[fault] = outcome
                 line = {"caught": f"caught     {name}: {what} -- by {by}",
                         "equivalent": f"equivalent {name}: {what} -- {EQUIVALENT.get(what)}",
-                        "survived": f"SURVIVED   {name}: {what}",
+                        "survived": f"SURVIVED   {name}: {what}{by}",
                         "no build": f"NO BUILD   {name}: {what}"}[outcome]
                 if outcome == "caught" and what in EQUIVALENT:
                     line += " (listed as equivalent: its reason must go)"

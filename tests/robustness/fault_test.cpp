@@ -216,6 +216,15 @@ late_read run_with_late_nonblocking_input(const std::vector<std::string>& comman
     const auto deadline = std::chrono::steady_clock::now() + hang_limit;
     r.slept = comes_to_sleep(pid, deadline);
     EXPECT_EQ(write(pipe_ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    // The input must be taken while the pipe stays open: a program that waits for the
+    // wrong event would only wake when the pipe is closed.
+    for (int pending = 1; ioctl(pipe_ends[1], FIONREAD, &pending) == 0 && pending > 0;) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            r.hung = true;
+            break;
+        }
+        poll(nullptr, 0, 1);
+    }
     close(pipe_ends[1]);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) != pid) {
