@@ -1,9 +1,10 @@
 // A test library put in front of the C library with LD_PRELOAD: it counts the process's
-// read, write and close calls and makes one chosen call fail. The console library and
+// read, write and close calls, and the ppoll calls in which it waits for input, and makes
+// one chosen call fail. The console library and
 // the tools call these through the dynamic linker, so every call they make passes here;
 // the C library's own internal calls (its stdio, the loader) do not.
 //
-//   FAULT_CALL   read, write or close: the kind of call that fails
+//   FAULT_CALL   read, write, close or wait (a ppoll for input): the kind of call that fails
 //   FAULT_AT     n: the n-th call of that kind fails, counted from 1
 //   FAULT_ERRNO  EIO, ENOSPC, EPIPE, EBADF, EAGAIN, and the other errors a read or write
 //                may meet (EPERM, EACCES, EROFS, EISDIR, ENOMEM, EDQUOT, EFBIG, ECONNRESET,
@@ -16,15 +17,17 @@
 //                of a single one), and the next call of its kind fails with that errno,
 //                as a disk that fills up or a device that fails during a transfer;
 //                interrupt: the process gets SIGINT just before that call runs, as when
-//                Ctrl-C comes while the call is about to wait
-//   FAULT_LOG    a file that receives one letter per call, r, w or c, in upper case for
-//                the call that was made to fail: how many calls a run makes, and whether
-//                the fault was met (both calls of a partial mode)
+//                Ctrl-C comes while the call is about to wait (the only mode of a wait)
+//   FAULT_LOG    a file that receives one letter per read, write or close, r, w or c, in
+//                upper case for the call that was made to fail: how many calls a run
+//                makes, and whether the fault was met (both calls of a partial mode;
+//                waits are not written)
 //
 // Without FAULT_CALL every call passes unchanged. Each call here does only
 // async-signal-safe work, as the calls it stands for may come from a signal handler.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -34,15 +37,17 @@
 
 namespace {
 
-enum call_kind { read_call, write_call, close_call, no_call };
+enum call_kind { read_call, write_call, close_call, wait_call, no_call };
 
 using read_function = ssize_t (*)(int, void*, size_t);
 using write_function = ssize_t (*)(int, const void*, size_t);
 using close_function = int (*)(int);
+using ppoll_function = int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*);
 
 read_function real_read;
 write_function real_write;
 close_function real_close;
+ppoll_function real_ppoll;
 
 call_kind faulty_kind = no_call;
 long fault_at = 0;
@@ -52,7 +57,7 @@ bool interrupt_first = false;
 bool zero_first = false;     // the chosen write returns 0
 bool partial_first = false;  // the chosen call moves half; the next one fails with fault_errno
 int log_fd = -1;
-long calls[3];
+long calls[4];
 
 constexpr char log_letters[2][3] = {{'r', 'w', 'c'}, {'R', 'W', 'C'}};
 
@@ -80,6 +85,7 @@ __attribute__((constructor)) void load_plan() {
     real_read = next_definition<read_function>("read");
     real_write = next_definition<write_function>("write");
     real_close = next_definition<close_function>("close");
+    real_ppoll = next_definition<ppoll_function>("ppoll");
     if (const char* log = std::getenv("FAULT_LOG")) log_fd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     const char* kind = std::getenv("FAULT_CALL");
     const char* at = std::getenv("FAULT_AT");
@@ -94,7 +100,8 @@ __attribute__((constructor)) void load_plan() {
     if (std::strcmp(kind, "read") == 0) faulty_kind = read_call;
     if (std::strcmp(kind, "write") == 0) faulty_kind = write_call;
     if (std::strcmp(kind, "close") == 0) faulty_kind = close_call;
-    if (faulty_kind == no_call) std::abort();
+    if (std::strcmp(kind, "wait") == 0) faulty_kind = wait_call;
+    if (faulty_kind == no_call || (faulty_kind == wait_call && !interrupt_first)) std::abort();
     if (fault_errno == EINTR) fault_calls = 3;
     if (partial_first) fault_calls = 2;
 }
@@ -112,7 +119,7 @@ size_t moved(size_t size, long n) {
 bool count(call_kind kind, long& n) {
     n = ++calls[kind];
     bool chosen = kind == faulty_kind && n >= fault_at && n < fault_at + fault_calls;
-    if (log_fd >= 0) real_write(log_fd, &log_letters[chosen][kind], 1);
+    if (log_fd >= 0 && kind != wait_call) real_write(log_fd, &log_letters[chosen][kind], 1);
     if (chosen && interrupt_first) {
         raise(SIGINT);
         return false;
@@ -151,4 +158,16 @@ extern "C" int close(int fd) {
     real_close(fd);
     errno = fault_errno != 0 ? fault_errno : EIO;
     return -1;
+}
+
+// The C library declares the records write-only to GCC, which they are not: the caller
+// asks in them what to wait for.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+extern "C" int ppoll(pollfd* fds, nfds_t n, const timespec* timeout, const sigset_t* mask) {
+    const bool for_input = n == 1 && fds != nullptr && (fds->events & POLLIN) != 0;
+    long counted = 0;
+    if (for_input) count(wait_call, counted);
+    return real_ppoll(fds, n, timeout, mask);
 }

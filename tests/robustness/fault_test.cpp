@@ -95,10 +95,10 @@ struct late_read {
     bool slept = false;  // the program slept while its pipe was full (or empty), instead of spinning
 };
 
-// Waits until the process sleeps waiting for its handle; false when it ended first or
-// never did within the limit.
-bool comes_to_sleep(pid_t pid, std::chrono::steady_clock::time_point deadline) {
-    while (!test_support::sleeps_in_poll(pid)) {
+// Waits until the process sleeps waiting for its standard input (`fd` 0) or output (1);
+// false when it ended first or never did within the limit.
+bool comes_to_sleep(pid_t pid, int fd, std::chrono::steady_clock::time_point deadline) {
+    while (!(fd == 0 ? test_support::sleeps_in_read(pid, 0) : test_support::sleeps_in_write(pid, 1))) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         siginfo_t info{};
         if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
@@ -152,7 +152,7 @@ late_read run_into_late_nonblocking_pipe(const std::vector<std::string>& command
         poll(nullptr, 0, 1);
     }
     // With the pipe full the program must wait for room, asleep.
-    if (!ended) r.slept = comes_to_sleep(pid, deadline);
+    if (!ended) r.slept = comes_to_sleep(pid, 1, deadline);
     char buffer[4096];
     for (;;) {
         pollfd ready{pipe_ends[0], POLLIN, 0};
@@ -214,7 +214,7 @@ late_read run_with_late_nonblocking_input(const std::vector<std::string>& comman
     close(output_fd);
     close(pipe_ends[0]);
     const auto deadline = std::chrono::steady_clock::now() + hang_limit;
-    r.slept = comes_to_sleep(pid, deadline);
+    r.slept = comes_to_sleep(pid, 0, deadline);
     EXPECT_EQ(write(pipe_ends[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     // The input must be taken while the pipe stays open: a program that waits for the
     // wrong event would only wake when the pipe is closed.

@@ -13,7 +13,8 @@
 //                                 statement
 //   signal_probe divide           writes a one-byte prompt, then divides by zero
 //
-// The exit procedure writes "exit procedure ran" as the last line.
+// The exit procedure writes "exit procedure ran" as the last line; every end runs it but
+// a request to end (SIGTERM, SIGHUP).
 #include <console/console.h>
 
 #include <cstring>
@@ -69,7 +70,6 @@ int main(int argc, char** argv) {
         write_line(output_stream, "computing"_cp866);
         for (;;) zero = zero + 0;
     } else if (std::strcmp(mode, "divide") == 0) {
-        exit_procedure = nullptr;  // a division fault ends the program without it
         write(output_stream, ">"_cp866);
         const int quotient = dividend / zero;
         write_line(output_stream, static_cast<std::int16_t>(quotient));

@@ -4,11 +4,14 @@
 // division fault of the built-in operator.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -149,11 +152,11 @@ TEST(UserBreak, RunsTheExitProcedureWhileWaiting) {
 }
 
 // A break that comes just as a read is about to wait, after the layer last looked for a
-// break and before the read began, still ends the program at once: the fault
-// interposer raises SIGINT right before the program's first read.
+// break and before the wait began, still ends the program at once: the fault
+// interposer raises SIGINT right before the program's first wait for input.
 TEST(UserBreak, JustBeforeAReadWaitsEndsTheProgram) {
     pty_session session(probe, pty_options{.arguments = {"exit-procedure"},
-                                           .environment = {"LD_PRELOAD=" FAULT_INTERPOSER, "FAULT_CALL=read",
+                                           .environment = {"LD_PRELOAD=" FAULT_INTERPOSER, "FAULT_CALL=wait",
                                                            "FAULT_AT=1", "FAULT_ERRNO=interrupt",
                                                            "ASAN_OPTIONS=verify_asan_link_order=0"}});
     ASSERT_TRUE(session.exits_with(255));
@@ -219,8 +222,7 @@ TEST(UserBreak, EndsAProgramWaitingForAReader) {
     ASSERT_GE(reader, 0);
     {
         pty_session session(probe, pty_options{.stdout_file = fifo, .arguments = {"busy-writing"}});
-        int pending = 0;
-        while (ioctl(reader, FIONREAD, &pending) == 0 && pending < 65536 - 128 && !HasFailure())
+        while (!test_support::sleeps_in_write(session.pid(), 1) && !HasFailure())
             ASSERT_FALSE(session.waits_for_input(std::chrono::milliseconds(1))) << "the program waits for input";
         session.send(pty_session::ctrl_c);
         EXPECT_TRUE(session.exits_with(255));
@@ -248,9 +250,10 @@ TEST(UserBreak, SecondBreakEndsAProgramThatComputes) {
     EXPECT_EQ(session.output().find("exit procedure ran"), std::string::npos) << escaped(session.output());
 }
 
-// The division fault of the built-in operator ends the program with run-time error 200
-// at the fixed offset FFFF, after the pending output.
-TEST(DivisionFault, EndsWithError200AfterThePendingOutput) {
+// The division fault of the built-in operator ends the program as every run-time error
+// does: the exit procedure, then the pending output, then the report of error 200 at the
+// fixed offset FFFF.
+TEST(DivisionFault, RunsTheEndSequenceWithError200) {
 #if !defined(__x86_64__) && !defined(__i386__)
     GTEST_SKIP() << "only x86 processors fault on an integer division by zero";
 #endif
@@ -259,7 +262,238 @@ TEST(DivisionFault, EndsWithError200AfterThePendingOutput) {
     const auto run = run_program(probe, "", options);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exit_code, 200);
-    EXPECT_EQ(escaped(run.output), escaped(">Runtime error 200 at 0000:FFFF.\r\n"));
+    EXPECT_EQ(escaped(run.output), escaped(">exit procedure ran\r\nRuntime error 200 at 0000:FFFF.\r\n"));
 }
+
+// Waits, with a generous limit, until `done` holds.
+template <typename Condition>
+bool eventually(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + hang_limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// A named pipe whose reader the test holds: it reads what a program wrote only once the
+// program has ended, or never.
+struct named_pipe {
+    const std::string path = temporary_file().path;  // the name, free again
+    int reader = -1;
+
+    named_pipe() {
+        if (mkfifo(path.c_str(), 0600) == 0) reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    }
+    ~named_pipe() {
+        if (reader >= 0) close(reader);
+        unlink(path.c_str());
+    }
+    named_pipe(const named_pipe&) = delete;
+    named_pipe& operator=(const named_pipe&) = delete;
+
+    // Fills the pipe to the last byte, so that a writer waits for the reader.
+    void fill() const {
+        const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(writer, 0);
+        const std::string block(4096, '.');
+        for (std::size_t size = block.size(); size > 0; size /= 2)
+            while (write(writer, block.data(), size) > 0) {
+            }
+        close(writer);
+    }
+
+    // Everything in the pipe, once its writer has gone.
+    std::string drained() const {
+        std::string bytes;
+        char chunk[4096];
+        for (ssize_t n; (n = read(reader, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
+        return bytes;
+    }
+};
+
+struct signal_pair {
+    const char* name;
+    int first;
+    int second;
+    bool to_pipe;  // standard output a pipe; otherwise a file
+};
+
+void PrintTo(const signal_pair& p, std::ostream* out) { *out << p.name; }
+
+// What the probe in its exit-procedure mode leaves in its output, and how it ends, when
+// `signal_number` ends it.
+struct probe_end {
+    std::string output;
+    bool exits;  // with 255; otherwise by the signal
+};
+
+probe_end probe_ended_by(int signal_number) {
+    if (signal_number == SIGINT) return {"started\r\nexit procedure ran\r\n", true};
+    return {"started\r\n", false};
+}
+
+class TwoSignals : public testing::TestWithParam<signal_pair> {
+protected:
+    // Starts the probe on a pipe or a file, with the pending output "started" and CR LF,
+    // until it waits for input.
+    void start() {
+        ASSERT_GE(pipe_.reader, 0);
+        session_.emplace(probe, pty_options{.stdout_file = GetParam().to_pipe ? pipe_.path : file_.path,
+                                            .arguments = {"exit-procedure"}});
+        ASSERT_TRUE(session_->waits_for_input());
+    }
+
+    // The probe ended as `signal_number` alone ends it.
+    testing::AssertionResult ended_as(int signal_number) {
+        const probe_end expected = probe_ended_by(signal_number);
+        testing::AssertionResult ended =
+            expected.exits ? session_->exits_with(255) : session_->ends_by_signal(signal_number);
+        if (!ended) return ended;
+        const std::string output = GetParam().to_pipe ? pipe_.drained() : file_.contents();
+        if (output != expected.output) return testing::AssertionFailure() << "output " << escaped(output);
+        return testing::AssertionSuccess();
+    }
+
+    temporary_file file_;
+    named_pipe pipe_;
+    std::optional<pty_session> session_;
+};
+
+// A second signal that comes as the program takes the first (the first is no longer
+// pending) changes nothing: the pending output is handed over once, then the program
+// ends with 255 after its exit procedure for SIGINT, or by SIGTERM or SIGHUP without it.
+TEST_P(TwoSignals, EndTheProgramAsTheFirstAlone) {
+    const signal_pair& p = GetParam();
+    start();
+    session_->signal(p.first);
+    ASSERT_TRUE(eventually([&] { return test_support::signal_delivered(session_->pid(), p.first); }));
+    session_->signal(p.second);
+    EXPECT_TRUE(ended_as(p.first));
+}
+
+// Sent back to back, both may be pending at once, and the system hands them over in an
+// order of its own: the program ends as one of the two alone, its output whole.
+TEST_P(TwoSignals, SentBackToBackEndTheProgramAsOneAlone) {
+    const signal_pair& p = GetParam();
+    start();
+    session_->signal(p.first);
+    session_->signal(p.second);
+    // How it ended tells which one it took; the session reaps it afterwards.
+    siginfo_t end{};
+    ASSERT_TRUE(eventually([&] {
+        return waitid(P_PID, static_cast<id_t>(session_->pid()), &end, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               end.si_pid == session_->pid();
+    }));
+    const bool by_interrupt = end.si_code == CLD_EXITED && end.si_status == 255;
+    const int taken = by_interrupt ? SIGINT : end.si_code == CLD_KILLED ? end.si_status : 0;
+    ASSERT_TRUE(taken == p.first || taken == p.second) << "code " << end.si_code << ", status " << end.si_status;
+    EXPECT_TRUE(ended_as(taken));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, TwoSignals,
+    testing::Values(signal_pair{"SIGHUP_then_SIGTERM_to_a_file", SIGHUP, SIGTERM, false},
+                    signal_pair{"SIGHUP_then_SIGTERM_to_a_pipe", SIGHUP, SIGTERM, true},
+                    signal_pair{"SIGTERM_then_SIGHUP_to_a_file", SIGTERM, SIGHUP, false},
+                    signal_pair{"SIGTERM_then_SIGHUP_to_a_pipe", SIGTERM, SIGHUP, true},
+                    signal_pair{"SIGINT_then_SIGTERM_to_a_file", SIGINT, SIGTERM, false},
+                    signal_pair{"SIGINT_then_SIGTERM_to_a_pipe", SIGINT, SIGTERM, true},
+                    signal_pair{"SIGINT_then_SIGHUP_to_a_file", SIGINT, SIGHUP, false},
+                    signal_pair{"SIGINT_then_SIGHUP_to_a_pipe", SIGINT, SIGHUP, true},
+                    signal_pair{"SIGHUP_then_SIGINT_to_a_file", SIGHUP, SIGINT, false},
+                    signal_pair{"SIGHUP_then_SIGINT_to_a_pipe", SIGHUP, SIGINT, true},
+                    signal_pair{"SIGTERM_then_SIGINT_to_a_file", SIGTERM, SIGINT, false},
+                    signal_pair{"SIGTERM_then_SIGINT_to_a_pipe", SIGTERM, SIGINT, true},
+                    signal_pair{"SIGINT_twice_to_a_file", SIGINT, SIGINT, false},
+                    signal_pair{"SIGTERM_twice_to_a_pipe", SIGTERM, SIGTERM, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// What timeout(1) does when its time is up: SIGTERM to the command, then at once to the
+// whole process group, while the program reads empty lines as fast as `yes ''` writes
+// them (yes '' | timeout 0.3 addition > out.txt). The two signals end it as one: the
+// prompts reach the file, every time.
+TEST(TwoSignals, FromTimeoutKeepThePendingOutput) {
+    for (int round = 0; round < 20 && !HasFailure(); ++round) {
+        temporary_file out;
+        int lines[2];
+        ASSERT_EQ(pipe(lines), 0);
+        const pid_t program = fork();
+        if (program == 0) {
+            setpgid(0, 0);
+            dup2(lines[0], 0);
+            const int file = open(out.path.c_str(), O_WRONLY | O_TRUNC);
+            dup2(file, 1);
+            execl(program_path("addition").c_str(), "addition", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        setpgid(program, program);
+        const pid_t feeder = fork();
+        if (feeder == 0) {
+            setpgid(0, program);
+            const std::string empty_lines(4096, '\n');
+            while (write(lines[1], empty_lines.data(), empty_lines.size()) > 0) {
+            }
+            _exit(0);
+        }
+        setpgid(feeder, program);
+        close(lines[0]);
+        close(lines[1]);
+        // Well past its start: it has taken many refills of empty lines.
+        EXPECT_TRUE(eventually([&] { return test_support::finished_transfers(program) > 200; }));
+        kill(program, SIGTERM);
+        kill(-program, SIGTERM);
+        int status = 0;
+        ASSERT_EQ(waitpid(program, &status, 0), program);
+        kill(feeder, SIGKILL);
+        waitpid(feeder, nullptr, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "round " << round << ", status " << status;
+        EXPECT_EQ(escaped(out.contents()), escaped(addition_head)) << "round " << round;
+    }
+}
+
+struct blocked_end {
+    const char* name;
+    std::vector<std::string> command;  // the program and its arguments
+    std::string typed;                 // what the user types at once
+    int signal_number;
+};
+
+void PrintTo(const blocked_end& b, std::ostream* out) { *out << b.name; }
+
+class BlockedHandOver : public testing::TestWithParam<blocked_end> {};
+
+// A program whose end waits to hand its output to a pipe that nobody reads ends at once
+// on a signal, whatever ended it: the interrupt key with 255, a request to end by itself.
+TEST_P(BlockedHandOver, EndsAtOnceOnASignal) {
+    const blocked_end& b = GetParam();
+#if !defined(__x86_64__) && !defined(__i386__)
+    if (b.command.size() > 1 && b.command[1] == "divide") GTEST_SKIP() << "only x86 processors fault on an integer division by zero";
+#endif
+    named_pipe pipe;
+    ASSERT_GE(pipe.reader, 0);
+    pipe.fill();
+    const std::vector<std::string> arguments(b.command.begin() + 1, b.command.end());
+    pty_session session(b.command[0], pty_options{.stdout_file = pipe.path, .arguments = arguments});
+    session.send(b.typed);
+    ASSERT_TRUE(eventually([&] { return test_support::sleeps_in_write(session.pid(), 1); }))
+        << "the program does not wait for its reader";
+    session.signal(b.signal_number);
+    if (b.signal_number == SIGINT) {
+        EXPECT_TRUE(session.exits_with(255));
+    } else {
+        EXPECT_TRUE(session.ends_by_signal(b.signal_number));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, BlockedHandOver,
+    testing::Values(blocked_end{"division_fault_then_SIGINT", {probe, "divide"}, "", SIGINT},
+                    blocked_end{"division_fault_then_SIGTERM", {probe, "divide"}, "", SIGTERM},
+                    blocked_end{"division_fault_then_SIGHUP", {probe, "divide"}, "", SIGHUP},
+                    blocked_end{"error_106_then_SIGINT", {program_path("addition")}, "x\r", SIGINT},
+                    blocked_end{"error_106_then_SIGTERM", {program_path("addition")}, "x\r", SIGTERM},
+                    blocked_end{"error_106_then_SIGHUP", {program_path("addition")}, "x\r", SIGHUP}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -6,22 +6,28 @@
 
 namespace test_support {
 
-// The process sleeps in a read of `fd`: it asks for input and has none.
+// The process sleeps in a read of `fd`, or in the ppoll that waits for its input: it asks
+// for input and has none.
 bool sleeps_in_read(pid_t pid, int fd);
 
-// The process sleeps in poll or ppoll: it waits for a handle to become ready, rather than
-// trying again and again.
-bool sleeps_in_poll(pid_t pid);
+// The same for output: the process sleeps in a write of `fd`, or in the ppoll that waits
+// until `fd` takes more.
+bool sleeps_in_write(pid_t pid, int fd);
 
 // The process has taken the signal: it is neither pending nor blocked (as it is while
 // its handler runs), so the same signal sent now arrives as a second one.
 bool took_signal(pid_t pid, int signal_number);
 
+// The signal is no longer pending: the process has taken it, or has ended. Unlike
+// took_signal, it may be blocked again since.
+bool signal_delivered(pid_t pid, int signal_number);
+
 // The processor time the process has used, in clock ticks; -1 when that cannot be told.
 long cpu_ticks(pid_t pid);
 
-// How many read calls the process has finished, or -1 when that cannot be told. A read it
-// sleeps in is not counted until it returns.
-long finished_reads(pid_t pid);
+// How many read and write calls the process has finished, or -1 when that cannot be
+// told. A read it sleeps in is not counted until it returns; a wait for input (ppoll) is
+// not counted at all, so a wait that a signal cut short leaves the count as it was.
+long finished_transfers(pid_t pid);
 
 }  // namespace test_support

@@ -217,18 +217,20 @@ testing::AssertionResult pty_session::waits_for_input(milliseconds timeout) {
                    << "the program did not wait for input\n" << log();
         }
     }
-    reads_at_last_wait_ = finished_reads(pid_);
+    reads_at_last_wait_ = finished_transfers(pid_);
     return testing::AssertionSuccess();
 }
 
 testing::AssertionResult pty_session::waits_for_next_input(milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
-    // A read the program sleeps in while no read finishes is the one after the reads
-    // counted; it is a new one once the read found last time is among them.
+    // A wait for input that the program sleeps in while no read or write finishes is the
+    // one after those counted; it is a new one once the program has read or written
+    // since the wait found last time: between two waits it takes the answer, or writes
+    // its next line.
     for (;;) {
-        const long before = finished_reads(pid_);
+        const long before = finished_transfers(pid_);
         const bool reading = blocked_in_input_read();
-        if (reading && before > reads_at_last_wait_ && finished_reads(pid_) == before) {
+        if (reading && before > reads_at_last_wait_ && finished_transfers(pid_) == before) {
             reads_at_last_wait_ = before;
             return testing::AssertionSuccess();
         }

@@ -105,7 +105,7 @@ private:
     int status_ = 0;
     std::string output_;
     std::size_t matched_ = 0;
-    long reads_at_last_wait_ = -1;  // finished reads when a wait last found the program reading
+    long reads_at_last_wait_ = -1;  // finished reads and writes when a wait last found the program reading
     std::vector<std::string> sent_;
     std::chrono::steady_clock::time_point start_;
 };

@@ -1,88 +1,70 @@
-// Headless Chromium from the system's packages, driven through playwright-core (which
-// downloads no browser of its own), with a fresh profile and nothing that calls home.
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { chromium } from "playwright-core";
-import { presses, normalScreen } from "./keys.mjs";
+// The page in a browser, seen and driven through the page's scripting contract. Chromium
+// is launched here as before (launchBrowser, a Playwright context); openEngine gives any
+// of the tested engines behind the interface of engines/index.mjs.
+import { launchChromium, playwrightTab } from "./engines/chromium.mjs";
+import { normalScreen, presses } from "./keys.mjs";
 
-function onPath(name) {
-    return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
-}
+export { engineNames, openEngine } from "./engines/index.mjs";
 
-export async function launchBrowser() {
-    const profile = mkdtempSync(join(tmpdir(), "web-tests-chromium-"));
-    const args = [
-        "--headless",
-        "--disable-gpu",
-        "--disable-quic",
-        "--no-first-run",
-        "--disable-background-networking",
-        "--disable-component-update",
-        "--disable-sync",
-    ];
-    // Chromium's sandbox refuses to start as root.
-    if (process.getuid() === 0) args.push("--no-sandbox");
-    const context = await chromium.launchPersistentContext(profile, {
-        executablePath: onPath("chromium"),
-        headless: true,
-        args,
-        viewport: { width: 1000, height: 760 },
-    });
-    return {
-        context,
-        async close() {
-            await context.close();
-            rmSync(profile, { recursive: true, force: true });
-        },
-    };
-}
+export const launchBrowser = launchChromium;
 
-// A program running in the page, seen and driven through the page's scripting contract.
+// A program running in the page. `page` is a tab of an engine, or a Playwright page.
 export class PageTerminal {
     constructor(page) {
         this.page = page;
-        this.errors = [];
-        page.on("pageerror", (error) => this.errors.push(error.message));
+        this.tab = typeof page.keyboard === "object" ? playwrightTab(page) : page;
+        this.errors = this.tab.errors ?? []; // a Playwright page's errors as they come
     }
 
     async open(url) {
-        await this.page.goto(url);
+        await this.tab.goto(url);
         return this.settle();
     }
 
     // Waits until the program waits for keys (true) or has ended (false).
     async settle() {
-        const handle = await this.page.waitForFunction(() => {
+        const state = await this.tab.waitFor(() => {
             if (document.getElementById("exit-code")?.textContent !== "") return "ended";
             return window.consoleWaiting?.() ? "waiting" : false;
         });
-        return (await handle.jsonValue()) === "waiting";
+        return state === "waiting";
     }
 
     async send(step) {
         for (const press of presses(step)) {
-            if (typeof press === "string") await this.page.keyboard.type(press);
-            else await this.page.keyboard.press(press.ctrl ? `Control+${press.key}` : press.key);
+            if (typeof press === "string") await this.tab.type(press);
+            else await this.tab.press(press);
         }
         return this.settle();
     }
 
     async screen() {
-        return normalScreen(await this.page.evaluate(() => consoleScreen()));
+        return normalScreen(await this.tab.evaluate(() => consoleScreen()));
     }
 
     async exitCode() {
-        return Number(await this.page.textContent("#exit-code"));
+        return Number(await this.tab.evaluate(() => document.getElementById("exit-code").textContent));
     }
 
     async runError() {
-        return this.page.textContent("#run-error");
+        return this.tab.evaluate(() => document.getElementById("run-error").textContent);
     }
 
     async runAgain() {
-        await this.page.click("#run-again");
+        await this.tab.click("#run-again");
         return this.settle();
+    }
+
+    // The page's uncaught errors so far, in any engine.
+    pageErrors() {
+        return this.tab.pageErrors();
+    }
+
+    screenshot(path) {
+        return this.tab.screenshot(path);
+    }
+
+    close() {
+        return this.tab.close();
     }
 }

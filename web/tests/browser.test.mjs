@@ -1,18 +1,22 @@
-// The programs in the page, in headless Chromium, against the same programs built
-// natively at a real terminal (tmux): the same keys give the same 25 rows on the screen
-// and the same exit code. SITE_DIR is the built site, NATIVE_BIN the native programs.
+// The programs in the page, in a browser engine, against the same programs built natively
+// at a real terminal (tmux): the same keys give the same 25 rows on the screen and the same
+// exit code. SITE_DIR is the built site, NATIVE_BIN the native programs, BROWSER_ENGINE
+// the engine (chromium, firefox or webkit; chromium when unset).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 import { serve } from "../serve.mjs";
-import { launchBrowser, PageTerminal } from "./browser.mjs";
+import { openEngine, PageTerminal } from "./browser.mjs";
 import { exampleDialogues, keyDialogues } from "./dialogues.mjs";
 import { NativeTerminal } from "./native_terminal.mjs";
 
 const siteDir = process.env.SITE_DIR ?? "build-web/site";
 const nativeBin = process.env.NATIVE_BIN ?? "build/bin";
+const engineName = process.env.BROWSER_ENGINE ?? "chromium";
 const pausesAtMost = 30; // Enter presses after the steps before a program counts as stuck
+// A test that hangs fails with its name, long after any loaded machine would have finished.
+const limit = { timeout: 300_000 };
 
 let server, browser, origin;
 
@@ -21,13 +25,13 @@ before(async () => {
         assert.ok(existsSync(need), `${need} is missing: build the site and the native programs first`);
     server = await serve(siteDir);
     origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await launchBrowser();
-});
+    browser = await openEngine(engineName);
+}, limit);
 
 after(async () => {
     await browser?.close();
     server?.close();
-});
+}, limit);
 
 // Types the steps, then Enter at each pause; the terminal is a NativeTerminal or a
 // PageTerminal already started.
@@ -51,7 +55,7 @@ async function nativeRun({ program, steps }) {
 }
 
 async function newPage() {
-    return new PageTerminal(await browser.context.newPage());
+    return new PageTerminal(await browser.newTab());
 }
 
 async function pageRun(terminal, { program, steps }) {
@@ -67,22 +71,22 @@ async function expectSameAsNative(dialogue) {
         const shown = await pageRun(terminal, dialogue);
         assert.deepEqual(shown.screen, native.screen);
         assert.equal(shown.exit, native.exit);
-        assert.deepEqual(terminal.errors, []);
+        assert.deepEqual(await terminal.pageErrors(), []);
         return { terminal, shown };
     } finally {
-        await terminal.page.close();
+        await terminal.close();
     }
 }
 
 describe("the example dialogues show what they show at a terminal", () => {
-    for (const dialogue of exampleDialogues) test(dialogue.name, () => expectSameAsNative(dialogue));
+    for (const dialogue of exampleDialogues) test(dialogue.name, limit, () => expectSameAsNative(dialogue));
 });
 
 describe("keys and ends as at a terminal", () => {
-    for (const dialogue of keyDialogues) test(dialogue.name, () => expectSameAsNative(dialogue));
+    for (const dialogue of keyDialogues) test(dialogue.name, limit, () => expectSameAsNative(dialogue));
 });
 
-test("quadratic's long first line wraps at column 80", async () => {
+test("quadratic's long first line wraps at column 80", limit, async () => {
     // The line as the program writes it, from the native program's redirected output.
     const output = execFileSync("sh", ["-c", `printf '1\\n-3\\n2\\n' | ${nativeBin}/quadratic | iconv -f cp866`], {
         encoding: "utf8",
@@ -93,7 +97,7 @@ test("quadratic's long first line wraps at column 80", async () => {
     assert.deepEqual(shown.screen.slice(0, 2), [first.slice(0, 80).join("").trimEnd(), first.slice(80).join("")]);
 });
 
-test("a run-time error shows its report line beside the exit code", async () => {
+test("a run-time error shows its report line beside the exit code", limit, async () => {
     const dialogue = keyDialogues.find((d) => d.exit === 200);
     const terminal = await newPage();
     try {
@@ -103,21 +107,21 @@ test("a run-time error shows its report line beside the exit code", async () => 
         assert.ok(shown.screen.includes(report), "the report is not the line on the screen");
         assert.equal(shown.exit, 200);
     } finally {
-        await terminal.page.close();
+        await terminal.close();
     }
 });
 
-test("a normal end shows no run-time error", async () => {
+test("a normal end shows no run-time error", limit, async () => {
     const terminal = await newPage();
     try {
         await pageRun(terminal, exampleDialogues.find((d) => d.program === "addition"));
         assert.equal(await terminal.runError(), "");
     } finally {
-        await terminal.page.close();
+        await terminal.close();
     }
 });
 
-test("run again starts the program afresh, after an end and while it waits", async () => {
+test("run again starts the program afresh, after an end and while it waits", limit, async () => {
     const dialogue = { program: "addition", steps: ["2\r", "3\r"] };
     const native = await nativeRun(dialogue);
     const terminal = await newPage();
@@ -133,26 +137,48 @@ test("run again starts the program afresh, after an end and while it waits", asy
         await talk(terminal, dialogue.steps, await terminal.runAgain());
         assert.deepEqual(await terminal.screen(), native.screen);
         assert.equal(await terminal.exitCode(), 0);
-        assert.deepEqual(terminal.errors, []);
+        assert.deepEqual(await terminal.pageErrors(), []);
     } finally {
-        await terminal.page.close();
+        await terminal.close();
     }
 });
 
-test("the index lists the eleven programs, each with a link that runs it", async () => {
-    const page = await browser.context.newPage();
+test("no scroll bar lies over the terminal's last column", limit, async () => {
+    const terminal = await newPage();
     try {
-        await page.goto(`${origin}/index.html`);
-        const rows = await page.$$eval("#programs tr", (trs) =>
-            trs.map((tr) => [...tr.cells].map((td) => td.textContent)),
-        );
-        const links = await page.$$eval("#programs a", (as) => as.map((a) => a.getAttribute("href")));
+        // Twenty entries of a 10 by 10 matrix scroll the screen: there is a scrollback to show.
+        const steps = ["10\r", "10\r", ...Array.from({ length: 20 }, (_, i) => `${i}\r`)];
+        let running = await terminal.open(`${origin}/index.html?run=matrixprint`);
+        for (const step of steps) running = await terminal.send(step);
+        assert.ok(running);
+        const { screenRight, uncoveredRight } = await terminal.tab.evaluate(() => {
+            const screen = document.querySelector("#terminal .xterm-screen").getBoundingClientRect();
+            const viewport = document.querySelector("#terminal .xterm-viewport");
+            const box = viewport.getBoundingClientRect();
+            return { screenRight: screen.right, uncoveredRight: box.left + viewport.clientLeft + viewport.clientWidth };
+        });
+        assert.ok(screenRight <= uncoveredRight + 0.5, `the columns end at ${screenRight} px, the scroll bar begins at ${uncoveredRight} px`);
+    } finally {
+        await terminal.close();
+    }
+});
+
+test("the index lists the eleven programs, each with a link that runs it", limit, async () => {
+    const tab = await browser.newTab();
+    try {
+        await tab.goto(`${origin}/index.html`);
+        // The list is filled once the page has fetched it, which may be after the load.
+        await tab.waitFor(() => !document.getElementById("list").hidden);
+        const { rows, links } = await tab.evaluate(() => ({
+            rows: [...document.querySelectorAll("#programs tr")].map((tr) => [...tr.cells].map((td) => td.textContent)),
+            links: [...document.querySelectorAll("#programs a")].map((a) => a.getAttribute("href")),
+        }));
         const names = rows.map((cells) => cells[0]);
         assert.equal(new Set(names).size, 11);
         for (const name of names) assert.ok(existsSync(`${nativeBin}/${name}`), `${name} is not a program`);
         assert.deepEqual(links, names.map((name) => `?run=${name}`));
         for (const [, russian, english] of rows) assert.ok(/[а-я]/i.test(russian) && /^[\x20-\x7e²−]+$/.test(english));
     } finally {
-        await page.close();
+        await tab.close();
     }
 });

@@ -3,7 +3,7 @@
 // Keys are sent only while the program sleeps in a read of its standard input, as a
 // person types after the prompt is on the screen.
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { closeSync, existsSync, mkdtempSync, openSync, readFileSync, readSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -19,19 +19,45 @@ function procFile(pid, name) {
     }
 }
 
-// Read calls the process has finished, from /proc/PID/io; null once it is gone.
+// Read and write calls the process has finished, from /proc/PID/io; null once it is
+// gone. A wait for input (ppoll) is not counted: between two waits the program takes the
+// answer, or writes its next line.
 function finishedReads(pid) {
     const io = procFile(pid, "io");
-    const match = io?.match(/^syscr: (\d+)$/m);
-    return match ? Number(match[1]) : null;
+    const reads = io?.match(/^syscr: (\d+)$/m);
+    const writes = io?.match(/^syscw: (\d+)$/m);
+    return reads && writes ? Number(reads[1]) + Number(writes[1]) : null;
 }
 
-// Sleeping in read(0, ...): the state after the parenthesised name, then the system call.
+// The number of ppoll on this processor.
+const ppollCall = { x64: 271, arm64: 73 }[process.arch];
+
+// Whether the one pollfd record at `address` in the process's memory asks for input on 0.
+function pollsForInput(pid, address, count) {
+    if (count !== 1n) return false;
+    let memory;
+    try {
+        memory = openSync(`/proc/${pid}/mem`, "r");
+        const record = Buffer.alloc(8);
+        if (readSync(memory, record, 0, 8, address) !== 8) return false;
+        return record.readInt32LE(0) === 0 && (record.readInt16LE(4) & 1) !== 0; // fd 0, POLLIN
+    } catch {
+        return false;
+    } finally {
+        if (memory !== undefined) closeSync(memory);
+    }
+}
+
+// Sleeping in read(0, ...), or in the ppoll that waits for input on 0: the state after
+// the parenthesised name, then the system call.
 function sleepsInRead(pid) {
     const stat = procFile(pid, "stat");
     const syscall = procFile(pid, "syscall");
     if (stat === null || syscall === null) return false;
-    return stat[stat.lastIndexOf(")") + 2] === "S" && /^0 0x0 /.test(syscall);
+    if (stat[stat.lastIndexOf(")") + 2] !== "S") return false;
+    if (/^0 0x0 /.test(syscall)) return true;
+    const [call, records, count] = syscall.trim().split(" ");
+    return Number(call) === ppollCall && pollsForInput(pid, BigInt(records), BigInt(count));
 }
 
 export class NativeTerminal {

@@ -28,8 +28,8 @@ struct error_location_t {
 CONSOLE_API extern std::uint16_t exit_code;
 CONSOLE_API extern error_location_t error_location;
 
-// One procedure to run at program end: a normal stop, a run-time error, a user break
-// (not a division fault of the built-in operator, nor SIGTERM or SIGHUP, which end the
+// One procedure to run at program end: a normal stop, a run-time error (a division fault
+// of the built-in operator too), a user break (not SIGTERM or SIGHUP, which end the
 // program from outside). No exercise sets it. An exit procedure may set the slot again
 // to chain another one.
 using exit_procedure_t = void (*)();
@@ -40,12 +40,16 @@ CONSOLE_API extern exit_procedure_t exit_procedure;
 //   - the interrupt key (Ctrl-C, SIGINT): the program ends as stop_program(255) does, its
 //     exit procedure run and its pending output handed over, no report; at once while
 //     it waits for input or for its output to be taken, otherwise at the end of the
-//     statement it runs (check_io). A second break before that ends it at once.
-//   - SIGTERM and SIGHUP: the pending output is handed over as the statement's end or
-//     the waiting read or write takes the signal, and the process ends by the signal.
-//   - the division fault of the built-in operator (SIGFPE): the pending output is handed
-//     over, then "Runtime error 200 at 0000:FFFF." (no source line is known: the fixed
-//     offset FFFF) and exit status 200.
+//     statement it runs (check_io). A program that computes outside any statement never
+//     comes to take it: a second break ends it at once.
+//   - SIGTERM and SIGHUP: the pending output is handed over at the statement's end, or
+//     at once when a read waits, and the process ends by the signal.
+//   - the division fault of the built-in operator (SIGFPE on x86): the program ends as
+//     run_error(200) does, its exit procedure run and its output handed over, with the
+//     report "Runtime error 200 at 0000:FFFF." (no source line is known: the fixed offset
+//     FFFF). The programs divide with div16 (checked.h), which reports the line.
+// Signals that come close together end the program as the first one alone; one that
+// comes while the program's end waits for its output to be taken ends it at once.
 // A signal ignored when the program started stays ignored. A program's variables are
 // statics, and so start at zero.
 CONSOLE_API void start_program();

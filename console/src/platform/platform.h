@@ -3,9 +3,10 @@
 // file per host implements it (platform_linux.cpp, ...); the build picks the host's.
 //
 // A failed call reports the error_code that the run-time error report and the exit code
-// show, from the host's table in its platform file. An interrupted call is retried,
-// never reported, once the signal that interrupted it has been acted on
-// (act_on_signals); a handle that would block is waited for.
+// show, from the host's table in its platform file. A handle that would block is waited
+// for. A wait is the one place where the host's interrupt or request to end reaches the
+// program's thread: the call then stops and says so (interrupted); the layer above acts
+// on it in its own flow.
 #pragma once
 
 #include <cstddef>
@@ -26,51 +27,67 @@ handle_kind query_handle(std::uint16_t handle);
 struct transfer {
     std::uint16_t count;  // bytes read or written
     error_code error;     // none, or the error of the failed call
+    // An interrupt or a request to end came before or while the call waited: the call
+    // stopped there, with count what had moved before and no error.
+    bool interrupted = false;
+
+    // What the caller keeps as the call's failure: one cut short fails as any other.
+    constexpr error_code failure() const { return interrupted ? error_code::general_failure : error; }
 };
 
 // One read of at most `size` bytes. count 0 with no error is the end of the input; once
 // a terminal has delivered its end (Ctrl-D), every later read reports the end again
-// without asking, as at the end of a file.
+// without asking, as at the end of a file. Interrupted at once while a signal that the
+// program has yet to take is noted.
 transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t size);
 
-// Writes all `count` bytes unless a call fails; count is what reached the handle.
-// Async-signal-safe.
+// Writes all `count` bytes unless a call fails; count is what reached the handle. Once
+// an interrupt or a request to end has come, what the handle cannot take at once is
+// given up (interrupted while the program has yet to take the signal, general_failure
+// after), so that the program ends promptly.
 transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count);
 
 error_code close_handle(std::uint16_t handle);
 
-// What the layer does when the host interrupts the program.
-struct signal_procedures {
-    // The interrupt key (Ctrl-C); must not return. Called in the program's own flow, never
-    // in a signal handler, so it may end the program as any statement does: at once when
-    // the key interrupts a read or a write that waits, otherwise at the next
-    // act_on_signals.
-    void (*user_break)();
-    // A request to end the process (on Linux SIGTERM and SIGHUP): called as user_break is,
-    // hands the pending output over and returns; the process then ends by the request, as
-    // its sender expects.
-    void (*termination)();
-    // The processor's division fault (on Linux SIGFPE of an integer division); must not
-    // return. Called in the signal handler, so it may do only async-signal-safe work; the
-    // fault arises in the program's own arithmetic, never while the layer stores output.
-    void (*division_fault)();
-};
+// The host's interrupt key (Ctrl-C, Ctrl-Break) and its requests to end the process (on
+// Linux SIGTERM and SIGHUP; a closed console window on Windows).
+enum class host_signal : std::uint8_t { none, interrupt_key, request_to_end };
 
-// Takes over the interrupt key, the requests to end and the division fault, for the
-// procedures given. Once the program acts on an interrupt or a request to end, a write
-// that its handle cannot take at once is given up, so that the program ends promptly. A signal that was ignored when the program started stays ignored
-// (a background job, nohup, trap ""). A second interrupt or request that comes before
-// the program acted on the first (a long computation between statements) ends the
-// process at once, without the procedures. A write to a closed pipe and a file that may
-// not grow fail as writes instead of ending the process. This stays until the process
+// Takes over the interrupt key and the requests to end: from now on they are noted and
+// reported, never acted on here. A signal that was ignored when the program started
+// stays ignored (a background job, nohup, trap ""). A write to a closed pipe and a file
+// that may not grow fail as writes instead of ending the process, until the process
 // ends: the report that ends a failed program must not be killed by the pipe it reports
 // on.
-void take_over_signals(const signal_procedures& procedures);
+//
+// Two cases end the process at once, where the program cannot act: a second signal
+// while the program computes outside any statement (it never comes to take the first),
+// and a signal while the program's end waits for a handle. The interrupt key then exits
+// with interrupt_exit_code; a request to end ends the process by itself, as its sender
+// expects.
+void take_over_signals(std::uint8_t interrupt_exit_code);
 
-// Calls the procedure of an interrupt or a request to end that came since the last call;
-// the end of every statement calls it. Does nothing on a host that delivers its
-// interrupt through the reads.
-void act_on_signals();
+// The end of a statement: the interrupt or request to end that came since the last call,
+// which the program now acts on, or none. Once one is taken, the program is ending by it:
+// a write gives up what its handle cannot take at once, and later signals change nothing
+// unless the end waits. On a host whose interrupt arrives through the reads, only those
+// report it.
+host_signal take_signal();
+
+// The program's end has begun (every way out of it). From now on a signal that comes
+// while the end waits for a handle, or that came before such a wait, ends the process at
+// once as take_over_signals says; one that comes while the end works is let be.
+void begin_end();
+
+// Ends the process by the request to end that take_signal gave, as its sender expects.
+[[noreturn]] void end_by_request();
+
+// The processor's division fault (an integer division by zero or with an overflowing
+// quotient in the program's own code): the host runs `fault_end` in the faulting thread,
+// in place of the faulting instruction, which must never run again, so it must not
+// return. A fault that another process only claims (a SIGFPE sent with kill) ends the
+// process by itself. Hosts whose divisions do not fault never run it.
+void take_over_division_fault(void (*fault_end)());
 
 // Bytes of stack left below the current position before the stack limit; SIZE_MAX for a
 // stack without a limit.

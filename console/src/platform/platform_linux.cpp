@@ -1,11 +1,18 @@
 // The platform layer on Linux: reads, writes and the kind of a handle; the signals, the
 // stack limit and the end of the process.
 //
-// The signals: SIGINT (the interrupt key), SIGTERM and SIGHUP are noted by their handler
-// and acted on in the program's flow; SIGFPE of an integer division is the division
-// fault; SIGPIPE and SIGXFSZ are ignored, so their writes fail instead.
+// The signals: SIGINT (the interrupt key), SIGTERM and SIGHUP are only noted by their
+// handler; SIGFPE of an integer division is the division fault; SIGPIPE and SIGXFSZ are
+// ignored, so their writes fail instead.
+//
+// The noted signals are held (blocked) from the first read or write of a statement to
+// its end (take_signal), and for good once the program's end has begun. A read or write
+// waits for its handle in ppoll, which lets them in for the wait alone, with the mask
+// swapped atomically: a signal that came after the call last looked, and before it
+// began to wait, ends the wait at once instead of being missed. The read or write itself
+// runs with them let in too, so that a call that blocks all the same (a terminal that
+// takes part of the output) is still cut short (EINTR).
 #include <poll.h>
-#include <setjmp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -59,26 +66,23 @@ error_code error_of(int errno_value) {
 // Terminal whose user ended the input with Ctrl-D; -1 while none has.
 int ended_terminal = -1;
 
-// A handle left non-blocking by whoever started the program is waited for, not failed.
-void wait_until_ready(int fd, short events) {
-    pollfd p{fd, events, 0};
-    while (poll(&p, 1, -1) < 0 && errno == EINTR) act_on_signals();
-}
+bool signals_taken_over = false;
+std::uint8_t interrupt_exit_code = 0;
+sigset_t noted_set;  // SIGINT, SIGTERM, SIGHUP
+sigset_t open_mask;  // the mask as the program started, which a wait lets in
 
-signal_procedures procedures{};
-
-// The interrupt or request to end that the program has yet to act on; 0 while none.
+// The first signal that came since the program last took one; 0 while none.
 volatile std::sig_atomic_t noted_signal = 0;
-
-// Set once the program acts on an interrupt or a request to end, which must end it
-// promptly: from then on a write that the handle cannot take at once (a pipe nobody
-// reads, a terminal that does not take output) is given up instead of waited for.
-bool ending_by_signal = false;
-
-bool takes_output_now(int fd) {
-    pollfd p{fd, POLLOUT, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & POLLOUT) != 0;
-}
+// The signal that the program took and ends by; 0 while it took none.
+int taken_signal = 0;
+// Set by begin_end: a signal while the end waits ends the process at once.
+volatile std::sig_atomic_t ending = 0;
+// The noted signals are blocked by the layer: in a statement's reads and writes, or in
+// the end. While they are, a second signal never ends the process, as the program will
+// act on the first without waiting.
+volatile std::sig_atomic_t held = 0;
+// Set while the program's thread waits in ppoll, the one place where held signals come in.
+volatile std::sig_atomic_t in_wait = 0;
 
 // Ends the process by the signal's default action, so that its parent sees the signal.
 // Async-signal-safe.
@@ -95,33 +99,94 @@ bool takes_output_now(int fd) {
     _exit(128 + signal_number);  // for a signal whose default action does not end
 }
 
-// Set while a read is about to wait or waits: the handler then leaves it by waiting_read.
-volatile std::sig_atomic_t in_waiting_read = 0;
-sigjmp_buf waiting_read;
-// The signal mask as the program started, put back after leaving a read from the handler,
-// whose mask blocks every signal.
-sigset_t mask_at_start;
+// Where the program cannot act on the signal: the interrupt key exits with the code the
+// program gave, a request to end ends the process by itself. Async-signal-safe.
+[[noreturn]] void end_at_once(int signal_number) {
+    if (signal_number == SIGINT) _exit(interrupt_exit_code);
+    end_by_default(signal_number);
+}
 
-// The handler only notes the signal; installed without SA_RESTART, it makes a read or
-// write that waits fail with EINTR, and the program acts on it in its own flow.
+// The handler only notes the signal, but for the two cases where the program cannot act
+// on it: its end waits (only ppoll lets a signal in then), or a signal was noted already
+// while the program computes with the signals let in, outside any statement, where it
+// would never come to take the first. A second signal while they are held is dropped:
+// the program acts on the first, as if it had come alone.
 void on_signal(int signal_number) {
-    if (noted_signal != 0) {
-        if (signal_number == SIGINT) _exit(255);
-        end_by_default(signal_number);
+    if (ending != 0 && in_wait != 0) end_at_once(signal_number);
+    if (noted_signal == 0) {
+        noted_signal = signal_number;
+        return;
     }
-    noted_signal = signal_number;
-    // A signal that comes after the read looked for one and before the read began to
-    // wait would leave it waiting for input that may never come: the read is left here.
-    if (in_waiting_read != 0) {
-        in_waiting_read = 0;
-        siglongjmp(waiting_read, 1);
+    if (held == 0 && ending == 0) end_at_once(signal_number);
+}
+
+void hold_signals() {
+    if (!signals_taken_over || held != 0) return;
+    sigprocmask(SIG_BLOCK, &noted_set, nullptr);
+    held = 1;
+}
+
+// Waits in ppoll until `fd` is ready for `events`, the noted signals let in for the wait
+// alone. false: the call is given up for a signal (interrupted).
+bool wait_for(int fd, short events) {
+    pollfd p{fd, events, 0};
+    in_wait = 1;
+    const int n = ppoll(&p, 1, nullptr, signals_taken_over ? &open_mask : nullptr);
+    const int error = errno;
+    in_wait = 0;
+    // An error of the handle itself (POLLNVAL, POLLERR) is left to the read or write to
+    // report.
+    return n >= 0 || error != EINTR;
+}
+
+bool ready_now(int fd, short events) {
+    pollfd p{fd, events, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & events) != 0;
+}
+
+enum class way { go, give_up, interrupted };
+
+// Whether a read (POLLIN) or a write (POLLOUT) of `fd` may go on now, waiting for the
+// handle if need be and the signals allow. Before the program has taken a noted signal,
+// a read stops for it at once and a write goes on only with what the handle takes now.
+// In a signal's end, a write gives up what the handle does not take at once. In any end,
+// a signal that came before the wait ends the process instead of the wait.
+way may_go_on(int fd, short events) {
+    for (;;) {
+        const int noted = noted_signal;
+        const bool reading = events == POLLIN;
+        if (ending == 0 && noted != 0) {
+            if (reading || !ready_now(fd, events)) return way::interrupted;
+            return way::go;
+        }
+        if (ending != 0 && (noted != 0 || (taken_signal != 0 && !reading))) {
+            if (ready_now(fd, events)) return way::go;
+            if (noted != 0) end_at_once(noted);
+            return way::give_up;
+        }
+        if (wait_for(fd, events)) return way::go;
     }
 }
 
-// A division fault must not return: the faulting instruction would run again. A SIGFPE
-// that another process sent is no fault of the program and ends it as it would have.
+// The read or write itself, with the noted signals let in, so that a call that blocks
+// after all is still cut short (EINTR).
+template <typename Call>
+ssize_t with_signals_let_in(Call call) {
+    if (!signals_taken_over) return call();
+    sigprocmask(SIG_SETMASK, &open_mask, nullptr);
+    const ssize_t n = call();
+    const int error = errno;
+    sigprocmask(SIG_BLOCK, &noted_set, nullptr);
+    errno = error;
+    return n;
+}
+
+// A SIGFPE that another process sent is no fault of the program and ends it as it would
+// have; a real one runs the program's end in place of the faulting instruction.
+void (*division_fault_end)() = nullptr;
+
 void on_division_fault(int signal_number, siginfo_t* info, void*) {
-    if (info->si_code == FPE_INTDIV || info->si_code == FPE_INTOVF) procedures.division_fault();
+    if (info->si_code == FPE_INTDIV || info->si_code == FPE_INTOVF) division_fault_end();
     end_by_default(signal_number);
 }
 
@@ -131,6 +196,7 @@ bool ignored_at_start(int signal_number) {
     return (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
 }
 
+// Installed without SA_RESTART, so that a call that waits is cut short (EINTR).
 void install(int signal_number, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -148,46 +214,32 @@ handle_kind query_handle(std::uint16_t handle) {
 
 transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t size) {
     if (handle == ended_terminal) return {0, error_code::none};
-    if (sigsetjmp(waiting_read, 0) != 0) {
-        sigprocmask(SIG_SETMASK, &mask_at_start, nullptr);
-        act_on_signals();  // ends the program
-    }
+    hold_signals();
     for (;;) {
-        in_waiting_read = 1;
-        if (noted_signal != 0) {
-            in_waiting_read = 0;
-            act_on_signals();
-        }
-        ssize_t n = read(handle, buffer, size);
-        in_waiting_read = 0;
+        if (may_go_on(handle, POLLIN) != way::go) return {0, error_code::none, true};
+        ssize_t n = with_signals_let_in([&] { return read(handle, buffer, size); });
         if (n > 0) return {static_cast<std::uint16_t>(n), error_code::none};
         if (n == 0) {
             if (isatty(handle)) ended_terminal = handle;
             return {0, error_code::none};
         }
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            wait_until_ready(handle, POLLIN);
-            continue;
-        }
-        return {0, error_of(errno)};
+        // Cut short, or a handle left non-blocking by whoever started the program: the
+        // next round waits, or stops for the signal.
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return {0, error_of(errno)};
     }
 }
 
 transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count) {
+    hold_signals();
     std::uint16_t done = 0;
     while (done < count) {
-        if (ending_by_signal && !takes_output_now(handle)) return {done, error_code::general_failure};
-        ssize_t n = write(handle, bytes + done, count - done);
+        const way w = may_go_on(handle, POLLOUT);
+        if (w == way::interrupted) return {done, error_code::none, true};
+        if (w == way::give_up) return {done, error_code::general_failure};
+        ssize_t n = with_signals_let_in([&] { return write(handle, bytes + done, count - done); });
         if (n > 0) {
             done = static_cast<std::uint16_t>(done + n);
-        } else if (n < 0 && errno == EINTR) {
-            // A write that waits when a signal comes is given up for it: it waits for a
-            // reader or a terminal that does not take the bytes.
-            act_on_signals();
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            wait_until_ready(handle, POLLOUT);
-        } else {
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
             return {done, n < 0 ? error_of(errno) : error_code::disk_full};
         }
     }
@@ -201,29 +253,60 @@ error_code close_handle(std::uint16_t handle) {
     return error_code::none;
 }
 
-void take_over_signals(const signal_procedures& given) {
-    procedures = given;
-    sigprocmask(SIG_BLOCK, nullptr, &mask_at_start);
+void take_over_signals(std::uint8_t exit_code_of_interrupt) {
+    interrupt_exit_code = exit_code_of_interrupt;
+    sigprocmask(SIG_BLOCK, nullptr, &open_mask);
+    sigemptyset(&noted_set);
     constexpr int noted_signals[] = {SIGINT, SIGTERM, SIGHUP};
-    for (int signal_number : noted_signals)
-        if (!ignored_at_start(signal_number)) install(signal_number, on_signal);
-    struct sigaction fault {};
-    fault.sa_sigaction = on_division_fault;
-    fault.sa_flags = SA_SIGINFO;
-    sigfillset(&fault.sa_mask);
-    sigaction(SIGFPE, &fault, nullptr);
+    for (int signal_number : noted_signals) {
+        if (ignored_at_start(signal_number)) continue;
+        sigaddset(&noted_set, signal_number);
+        install(signal_number, on_signal);
+    }
     install(SIGPIPE, SIG_IGN);
     install(SIGXFSZ, SIG_IGN);
+    signals_taken_over = true;
 }
 
-void act_on_signals() {
+host_signal take_signal() {
+    if (ending != 0) return host_signal::none;
+    // Nothing came during the statement: the signals are let in again, and one that came
+    // while they were held arrives now, the first noted and the rest dropped (held is
+    // still set while the handlers run).
+    if (held != 0 && noted_signal == 0) {
+        sigprocmask(SIG_SETMASK, &open_mask, nullptr);
+        if (noted_signal == 0) {
+            held = 0;
+            return host_signal::none;
+        }
+        sigprocmask(SIG_BLOCK, &noted_set, nullptr);
+    }
     const int signal_number = noted_signal;
-    if (signal_number == 0) return;
+    if (signal_number == 0) return host_signal::none;
+    hold_signals();
+    taken_signal = signal_number;
     noted_signal = 0;
-    ending_by_signal = true;
-    if (signal_number == SIGINT) procedures.user_break();
-    procedures.termination();
-    end_by_default(signal_number);
+    return signal_number == SIGINT ? host_signal::interrupt_key : host_signal::request_to_end;
+}
+
+void begin_end() {
+    hold_signals();
+    ending = 1;
+}
+
+void end_by_request() { end_by_default(taken_signal != 0 ? taken_signal : SIGTERM); }
+
+void take_over_division_fault(void (*fault_end)()) {
+    division_fault_end = fault_end;
+    struct sigaction fault {};
+    fault.sa_sigaction = on_division_fault;
+    // SA_NODEFER: a division fault in an exit procedure of this end is one too.
+    fault.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&fault.sa_mask);
+    sigaddset(&fault.sa_mask, SIGINT);
+    sigaddset(&fault.sa_mask, SIGTERM);
+    sigaddset(&fault.sa_mask, SIGHUP);
+    sigaction(SIGFPE, &fault, nullptr);
 }
 
 std::size_t free_stack_bytes() {

@@ -46,7 +46,11 @@ constexpr std::uint16_t output_handle = 1;
 // Set once the user has ended the input with Ctrl-D.
 bool input_ended = false;
 
-void (*user_break_procedure)() = nullptr;  // the page's break arrives through the reads
+// The page's interrupt key arrives as the answer of a read: noted until the program takes
+// it at the statement's end.
+bool interrupt_noted = false;
+bool ending = false;
+std::uint8_t interrupt_exit_code = 0;
 
 bool is_terminal(std::uint16_t handle) { return handle == input_handle || handle == output_handle; }
 
@@ -59,11 +63,14 @@ handle_kind query_handle(std::uint16_t handle) {
 transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t size) {
     if (handle != input_handle) return {0, error_code::invalid_handle};
     if (input_ended) return {0, error_code::none};
+    if (interrupt_noted) return {0, error_code::none, true};
     const int n = terminal_read(buffer, size);
     if (n < 0) {
-        // The interrupt key, taken where a host with signals would take its signal.
-        if (user_break_procedure != nullptr) user_break_procedure();
-        end_process(255);
+        // The key while the end waits (a read of an exit procedure) ends the program at
+        // once, as nothing is left to act on it.
+        if (ending) end_process(interrupt_exit_code);
+        interrupt_noted = true;
+        return {0, error_code::none, true};
     }
     if (n == 0) input_ended = true;
     return {static_cast<std::uint16_t>(n), error_code::none};
@@ -79,11 +86,23 @@ error_code close_handle(std::uint16_t handle) {
     return is_terminal(handle) ? error_code::none : error_code::invalid_handle;
 }
 
-// The page has no signals: the interrupt key arrives as the answer of a read, and a
-// terminal cannot be a closed pipe or a file that may not grow.
-void take_over_signals(const signal_procedures& procedures) { user_break_procedure = procedures.user_break; }
+// The page has no signals: the interrupt key arrives as the answer of a read, a terminal
+// cannot be a closed pipe or a file that may not grow, and nothing asks the program to
+// end.
+void take_over_signals(std::uint8_t exit_code_of_interrupt) { interrupt_exit_code = exit_code_of_interrupt; }
 
-void act_on_signals() {}
+host_signal take_signal() {
+    if (ending || !interrupt_noted) return host_signal::none;
+    interrupt_noted = false;
+    return host_signal::interrupt_key;
+}
+
+void begin_end() { ending = true; }
+
+void end_by_request() { __builtin_trap(); }  // never asked: take_signal gives no request here
+
+// A WebAssembly division by zero traps in the engine; there is nothing to take over.
+void take_over_division_fault(void (*)()) {}
 
 std::size_t free_stack_bytes() { return emscripten_stack_get_free(); }
 

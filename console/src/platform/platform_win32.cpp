@@ -95,34 +95,59 @@ bool is_console(HANDLE h) {
 
 bool is_pipe(HANDLE h) { return GetFileType(h) == FILE_TYPE_PIPE; }
 
-signal_procedures procedures{};
-
-// The console event that the program has yet to act on, plus one; 0 while none.
+// The console event that the program has yet to take, plus one; 0 while none.
 volatile LONG noted_key = 0;
+// Set once the program's end has begun.
+volatile LONG ending = 0;
+UINT interrupt_exit_code = 0;
 
-// Where the program's thread is: in the layer, or in (or at the door of) a read or write
-// of the host, which may wait for ever; there the key's thread may act for it.
-enum : LONG { in_the_layer, in_a_call, taken_over };
-volatile LONG program_thread = in_the_layer;
+// Set while the program's thread is in (or at the door of) a read or write of the host,
+// which may wait for ever.
+volatile LONG in_a_call = 0;
 DWORD program_thread_id = 0;  // the thread that took the signals over
+HANDLE program_thread = nullptr;
 
 // How a process of Windows ends when its console is closed or the user logs off.
 constexpr DWORD ended_by_its_console = 0xC000013A;  // STATUS_CONTROL_C_EXIT
 
 bool is_interrupt(DWORD event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
 
-// Runs on a thread of its own that the system starts for the event. While the program's
-// thread works in the layer, the handler only notes the event, and the program acts on it
-// at the end of the statement (act_on_signals). While it waits in a read or a write, the
-// handler acts for it at once, and the program's thread never comes back from the call:
-// the same as a call that the key interrupts. A second event before the first was acted
-// on (a long computation between statements) ends the process at once.
+[[noreturn]] void end_at_once(DWORD event) {
+    TerminateProcess(GetCurrentProcess(), is_interrupt(event) ? interrupt_exit_code : ended_by_its_console);
+    ExitProcess(ended_by_its_console);
+}
+
+// Cuts short the call that the program's thread waits in, so that it comes back and acts
+// on the event itself. A read of the console is cut short by the key itself.
+//
+// Wine cannot cut short a read of a pipe that waits for its writer: CancelSynchronousIo
+// finds nothing to cancel there, and the thread would wait for ever. There, and only
+// there, the key's thread ends the process itself, with the code the program gave for the
+// key, without the exit procedure and the pending output that the program's end would
+// have handed over.
+void cut_the_call_short(DWORD event) {
+    constexpr int attempts = 200;  // about 200 ms: a call about to begin has begun by then
+    for (int attempt = 0; in_a_call != 0; ++attempt) {
+        if (CancelSynchronousIo(program_thread)) return;
+        if (attempt == attempts) end_at_once(event);
+        Sleep(1);
+    }
+}
+
+// Runs on a thread of its own that the system starts for the event, and only notes it;
+// the program takes it at the end of its statement (take_signal), or as soon as the call
+// it waits in is cut short. A second event before the first was taken (a long
+// computation between statements) ends the process at once, and so does one while the
+// program's end waits in a call.
 BOOL WINAPI on_console_event(DWORD event) {
     const bool ends = event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
     if (!is_interrupt(event) && !ends) return FALSE;
-    if (InterlockedCompareExchange(&noted_key, static_cast<LONG>(event) + 1, 0) != 0)
-        TerminateProcess(GetCurrentProcess(), is_interrupt(event) ? 255 : ended_by_its_console);
-    if (InterlockedCompareExchange(&program_thread, taken_over, in_a_call) == in_a_call) act_on_signals();
+    if (ending != 0 && in_a_call != 0) end_at_once(event);
+    if (InterlockedCompareExchange(&noted_key, static_cast<LONG>(event) + 1, 0) == 0) {
+        cut_the_call_short(event);
+    } else if (ending == 0) {
+        end_at_once(event);
+    }
     // The handler does not return: Windows would end the process at once after a closing
     // event, and Wine may kill a process outright that ends while the handler's thread is
     // on its way out. The program ends the process once it has acted.
@@ -130,29 +155,30 @@ BOOL WINAPI on_console_event(DWORD event) {
     return TRUE;
 }
 
-// Brackets a read or write of the host that may wait: the key's thread may act while it
-// waits, and then the program's thread stays in the call for good. The key's thread's own
-// writes, as it ends the program, are not bracketed.
-void enter_call() {
-    if (GetCurrentThreadId() != program_thread_id) return;
-    for (;;) {
-        InterlockedExchange(&program_thread, in_a_call);
-        if (noted_key == 0) return;
-        // Noted while the handler could not yet see the program in the call: the
-        // program acts itself, unless the handler has just taken over.
-        if (InterlockedCompareExchange(&program_thread, in_the_layer, in_a_call) != in_a_call) return;
-        act_on_signals();
-    }
+bool on_program_thread() { return GetCurrentThreadId() == program_thread_id; }
+
+// Brackets a read or write of the host that may wait; false when an event that the
+// program has yet to take was noted before it began, which stops a read.
+bool enter_call() {
+    if (!on_program_thread()) return true;
+    InterlockedExchange(&in_a_call, 1);
+    return noted_key == 0 || ending != 0;
 }
 void leave_call() {
-    if (GetCurrentThreadId() != program_thread_id) return;
-    if (InterlockedExchange(&program_thread, in_the_layer) == taken_over) Sleep(INFINITE);
+    if (on_program_thread()) InterlockedExchange(&in_a_call, 0);
 }
 
+// An event was noted that the program has yet to take: the call that it cut short stops.
+bool stopped_by_an_event() { return on_program_thread() && noted_key != 0 && ending == 0; }
+
+constexpr transfer stopped{0, error_code::none, true};
+
 // A division fault must not return: the faulting instruction would run again.
+void (*division_fault_end)() = nullptr;
+
 LONG WINAPI on_exception(EXCEPTION_POINTERS* exception) {
     const DWORD code = exception->ExceptionRecord->ExceptionCode;
-    if (code == EXCEPTION_INT_DIVIDE_BY_ZERO || code == EXCEPTION_INT_OVERFLOW) procedures.division_fault();
+    if (code == EXCEPTION_INT_DIVIDE_BY_ZERO || code == EXCEPTION_INT_OVERFLOW) division_fault_end();
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -164,22 +190,25 @@ transfer read_console(HANDLE h, std::uint8_t* buffer, std::uint16_t size) {
     DWORD wanted = size < most ? size : most;
     for (;;) {
         DWORD n = 0;
-        enter_call();
+        if (!enter_call()) {
+            leave_call();
+            return stopped;
+        }
         const BOOL read = ReadConsoleW(h, typed, wanted, &n, nullptr);
         const DWORD error = GetLastError();
         leave_call();
-        if (!read) {
-            if (error != ERROR_OPERATION_ABORTED) return {0, error_of(error)};
-            continue;
-        }
-        if (n > 0) {
+        if (!read && error != ERROR_OPERATION_ABORTED) return {0, error_of(error)};
+        if (read && n > 0) {
             int bytes = WideCharToMultiByte(866, 0, typed, static_cast<int>(n), reinterpret_cast<char*>(buffer),
                                             size, nullptr, nullptr);
             if (bytes <= 0) return {0, error_of(GetLastError())};
             return {static_cast<std::uint16_t>(bytes), error_code::none};
         }
         // Nothing typed: the interrupt key cut the read short (Ctrl-Z, not an empty read,
-        // is a console's end of the input); its handler acts in the next read.
+        // is a console's end of the input). Its handler, on a thread the system starts for
+        // it, may not have noted it yet.
+        for (int wait = 0; wait < 1000 && noted_key == 0; ++wait) Sleep(1);
+        if (stopped_by_an_event()) return stopped;
     }
 }
 
@@ -198,10 +227,11 @@ transfer write_console(HANDLE h, const std::uint8_t* bytes, std::uint16_t count)
         DWORD written = 0;
         while (written < static_cast<DWORD>(units)) {
             DWORD n = 0;
-            enter_call();
+            enter_call();  // a write goes on after an event: only a wait stops for it
             const BOOL wrote = WriteConsoleW(h, wide + written, static_cast<DWORD>(units) - written, &n, nullptr);
             const DWORD error = GetLastError();
             leave_call();
+            if (!wrote && error == ERROR_OPERATION_ABORTED && stopped_by_an_event()) return {done, error_code::none, true};
             if (!wrote) return {done, error_of(error)};
             if (n == 0) return {done, error_code::device_failure};
             written += n;
@@ -224,11 +254,15 @@ transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t s
     if (is_console(h)) return read_console(h, buffer, size);
     for (;;) {
         DWORD n = 0;
-        enter_call();
+        if (!enter_call()) {
+            leave_call();
+            return stopped;
+        }
         const BOOL read = ReadFile(h, buffer, size, &n, nullptr);
         const DWORD error = GetLastError();
         leave_call();
         if (read) return {static_cast<std::uint16_t>(n), error_code::none};
+        if (error == ERROR_OPERATION_ABORTED && stopped_by_an_event()) return stopped;
         if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return {0, error_code::none};
         // A pipe in no-wait mode with nothing in it yet is waited for.
         if (error == ERROR_NO_DATA && is_pipe(h)) {
@@ -245,10 +279,11 @@ transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint
     std::uint16_t done = 0;
     while (done < count) {
         DWORD n = 0;
-        enter_call();
+        enter_call();  // a write goes on after an event: only a wait stops for it
         const BOOL wrote = WriteFile(h, bytes + done, static_cast<DWORD>(count - done), &n, nullptr);
         const DWORD error = GetLastError();
         leave_call();
+        if (!wrote && error == ERROR_OPERATION_ABORTED && stopped_by_an_event()) return {done, error_code::none, true};
         if (!wrote) return {done, error_of(error)};
         if (n == 0) {
             // A full pipe in no-wait mode takes nothing; it is waited for.
@@ -265,23 +300,35 @@ error_code close_handle(std::uint16_t handle) {
     return CloseHandle(handle_of(handle)) ? error_code::none : error_of(GetLastError());
 }
 
-void take_over_signals(const signal_procedures& given) {
-    procedures = given;
+void take_over_signals(std::uint8_t exit_code_of_interrupt) {
+    interrupt_exit_code = exit_code_of_interrupt;
     program_thread_id = GetCurrentThreadId();
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &program_thread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
     // A process started with Ctrl-C turned off (SetConsoleCtrlHandler(NULL, TRUE) in its
     // parent, a new process group) keeps it off: Windows then calls no handler for it.
     SetConsoleCtrlHandler(on_console_event, TRUE);
-    SetUnhandledExceptionFilter(on_exception);
     // A device that is not ready fails the call instead of asking the user in a dialog.
     SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS);
 }
 
-void act_on_signals() {
+host_signal take_signal() {
+    if (ending != 0) return host_signal::none;
     const LONG noted = InterlockedExchange(&noted_key, 0);
-    if (noted == 0) return;
-    if (is_interrupt(static_cast<DWORD>(noted - 1))) procedures.user_break();
-    procedures.termination();
+    if (noted == 0) return host_signal::none;
+    return is_interrupt(static_cast<DWORD>(noted - 1)) ? host_signal::interrupt_key : host_signal::request_to_end;
+}
+
+void begin_end() { InterlockedExchange(&ending, 1); }
+
+void end_by_request() {
     TerminateProcess(GetCurrentProcess(), ended_by_its_console);
+    ExitProcess(ended_by_its_console);
+}
+
+void take_over_division_fault(void (*fault_end)()) {
+    division_fault_end = fault_end;
+    SetUnhandledExceptionFilter(on_exception);
 }
 
 std::size_t free_stack_bytes() {

@@ -3,12 +3,12 @@
 // the statement's place.
 #include "console/program.h"
 #include "console/text_stream.h"
-#include "platform/platform.h"
+#include "program/program_internal.h"
 
 namespace console {
 
 void check_io(call_site where) {
-    platform::act_on_signals();
+    detail::act_on_signal();
     if (io_result != 0) run_error(static_cast<std::uint16_t>(io_result), where);
 }
 

@@ -9,7 +9,7 @@ namespace console {
 
 namespace detail {
 
-volatile std::sig_atomic_t program_ending = 0;
+bool program_ending = false;
 
 // "Runtime error NNN at SSSS:OOOO." and CR LF: at most 33 bytes.
 void write_report(std::uint8_t number, std::uint16_t segment, std::uint16_t offset) {
@@ -35,7 +35,8 @@ void write_report(std::uint8_t number, std::uint16_t segment, std::uint16_t offs
 }
 
 void end_program(std::uint16_t code, bool located, std::uint16_t offset) {
-    program_ending = 1;
+    program_ending = true;
+    platform::begin_end();
     exit_code = code;
     // Every failing point lies in the program's own code block: segment part 0000.
     error_location = located ? error_location_t{0, offset} : error_location_t{0, 0};

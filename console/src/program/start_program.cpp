@@ -12,40 +12,36 @@ namespace {
 // The division fault's report names no source line: its place is this fixed offset.
 constexpr std::uint16_t division_fault_offset = 0xFFFF;
 
-void hand_over_pending_output() {
+// A request to end (SIGTERM, SIGHUP) hands the pending output over; the process then ends
+// by the request itself, as its sender expects, without the exit procedure.
+[[noreturn]] void end_by_request() {
+    detail::program_ending = true;
+    platform::begin_end();
     if (output_stream.mode == mode_output && output_stream.buffer_pos != 0) output_stream.in_out_op(output_stream);
+    platform::end_by_request();
 }
 
-// Ends the program as stop_program(255) does: the exit procedure runs and the pending
-// output is handed over. Called in the program's own flow, where a read or a write was
-// interrupted or a statement ended; a break while the program is ending ends it at once.
-void user_break() {
-    if (detail::program_ending) platform::end_process(255);
-    detail::end_program(255, false, 0);
-}
-
-// A request to end (SIGTERM, SIGHUP) hands the pending output over, in the program's
-// own flow; the platform then ends the process by the request itself.
-void termination() {
-    if (detail::program_ending) return;
-    detail::program_ending = 1;
-    hand_over_pending_output();
-}
-
-// Runs in the signal handler: only async-signal-safe work. The fault arises in the
-// program's arithmetic, never while the layer stores into the buffer, so the buffer is
-// whole; it goes out through the stream's own hand-over, a write call or a few.
-void division_fault() {
-    if (!detail::program_ending) hand_over_pending_output();
-    detail::program_ending = 1;
-    detail::write_report(error_number(error_code::zero_divisor), 0, division_fault_offset);
-    platform::end_process(error_number(error_code::zero_divisor));
+// Runs in place of the faulting division of the built-in operator, in the program's own
+// code: the fault never arises in a stream operation (the layer's own divisions cannot
+// fault), so the streams are whole and the end runs as for every run-time error.
+[[noreturn]] void division_fault_end() {
+    detail::end_program(error_number(error_code::zero_divisor), true, division_fault_offset);
 }
 
 }  // namespace
 
+void detail::act_on_signal() {
+    if (program_ending) return;
+    switch (platform::take_signal()) {
+        case platform::host_signal::none: return;
+        case platform::host_signal::interrupt_key: end_program(user_break_exit_code, false, 0);
+        case platform::host_signal::request_to_end: end_by_request();
+    }
+}
+
 void start_program() {
-    platform::take_over_signals({user_break, termination, division_fault});
+    platform::take_over_signals(detail::user_break_exit_code);
+    platform::take_over_division_fault(division_fault_end);
     prepare_stream(input_stream);
     open_stream(input_stream, mode_input);
     prepare_stream(output_stream);

@@ -8,8 +8,8 @@ namespace console {
 std::uint16_t stream_internal::file_read(text_stream& stream) {
     platform::transfer t = platform::read_handle(stream.handle, stream.buffer, stream.buffer_size);
     stream.buffer_pos = 0;
-    stream.buffer_end = t.error == error_code::none ? t.count : 0;
-    return error_number(t.error);
+    stream.buffer_end = t.failure() == error_code::none ? t.count : 0;
+    return error_number(t.failure());
 }
 
 }  // namespace console
