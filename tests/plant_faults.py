@@ -533,9 +533,6 @@ EQUIVALENT = {
     "the square root's sum dropping an operand 40 places down":
         "the estimate and x divided by it lie within a factor of four of each other at every step, so their exponents"
         " are never 40 apart",
-    "the tool keeping one token more":
-        "a line of more tokens than an operation takes is refused by its count before any token past the fourth is used,"
-        " and no operation takes four",
 }
 
 # Source files with no fault, and why.
