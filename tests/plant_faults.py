@@ -530,6 +530,9 @@ EQUIVALENT = {
         " differs, a matter for the benchmarks",
     "the tool writing again after a failed write":
         "every caller stops at the first failed hand-over and ends the tool, so none comes back to write again",
+    "a break in the end sequence starting it again":
+        "once the end has begun (end_program calls platform::begin_end) the platform hands over no signal, so the"
+        " program layer's own test is a second guard that no input can reach",
     "the square root's sum dropping an operand 40 places down":
         "the estimate and x divided by it lie within a factor of four of each other at every step, so their exponents"
         " are never 40 apart",
@@ -634,12 +637,14 @@ class Copy:
         tested = run(ctest, self.build, env=dict(os.environ, TMPDIR=self.scratch), preexec_fn=limit_file_size)
         return tested.returncode == 0, tested.stdout
 
-    def rerun_failed(self):
-        """Runs the tests that failed last once more: a test that fails without a fault and
-        then passes is a flaky one, to be named and mended, not a reason to stop."""
-        tested = run(["ctest", "-j", str(self.jobs), "--timeout", "120", "--rerun-failed"], self.build,
+    def rerun(self, tests):
+        """Runs these tests once more: a test that fails without a fault and then passes
+        is a flaky one, to be named and mended, not a reason to stop."""
+        # A parameterised test's name goes on after a blank with its parameter.
+        names = "^(" + "|".join(re.escape(t) for t in tests) + ")( |$)"
+        tested = run(["ctest", "-j", str(self.jobs), "--timeout", "120", "-R", names], self.build,
                      env=dict(os.environ, TMPDIR=self.scratch), preexec_fn=limit_file_size)
-        return tested.returncode == 0, tested.stdout
+        return tested.returncode == 0 and bool(tests), tested.stdout
 
     def plant(self, fault):
         """Plants the fault, runs the suite, takes the fault out; returns the outcome."""
@@ -654,7 +659,7 @@ class Copy:
                 # A fault fails its tests every time; a test that passes when run again
                 # failed by chance, and the fault is judged on the whole suite instead.
                 caught_by = failed_tests(output)
-                again, _ = self.rerun_failed()
+                again, _ = self.rerun(caught_by)
                 if again:
                     flaky = caught_by
                     passed = True
@@ -722,7 +727,7 @@ def main():
             passed, output = copy.build_and_test(FULL_EXCLUDE if index == 0 else QUICK_EXCLUDE)
             if passed is False:
                 flaky = failed_tests(output)
-                passed, output = copy.rerun_failed()
+                passed, output = copy.rerun(flaky)
                 if passed:
                     print(f"FLAKY      without a fault, passed when run again: {', '.join(flaky)}", flush=True)
             ok = bool(passed)
