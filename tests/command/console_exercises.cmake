@@ -1,7 +1,8 @@
 # console-exercises lists exactly the programs of the build, in their order, a line each;
-# answers --list, --help and --version; refuses an unknown name with status 2 and nothing
-# on standard output; and runs a program in its own place, with its output bytes and its
-# exit status, a run-time error's included.
+# answers --list, --help and --version; refuses a wrong option, an unknown name and an
+# operand too many with status 2 and nothing on standard output; and runs a program in
+# its own place (also after "--"), with its output bytes and its exit status, a run-time
+# error's included.
 cmake_policy(VERSION 3.25)
 string(REPLACE "," ";" programs "${programs}")
 
@@ -36,24 +37,50 @@ string(REPLACE ";" "\n" expected "${programs}")
 if(NOT result EQUAL 0 OR NOT names STREQUAL "${expected}\n")
   fail("--list (${result}) gives:\n${names}")
 endif()
-run(result text errors --version)
-if(NOT result EQUAL 0 OR NOT text STREQUAL "console-exercises ${version}\n")
-  fail("--version (${result}) gives '${text}'")
-endif()
-run(result text errors --help)
-if(NOT result EQUAL 0 OR NOT text MATCHES "^Usage: console-exercises \\[PROGRAM\\]\n")
-  fail("--help (${result}) gives '${text}'")
-endif()
-run(result short_text errors -h)
-if(NOT result EQUAL 0 OR NOT short_text STREQUAL text)
-  fail("-h (${result}) gives '${short_text}', not the text of --help")
-endif()
-foreach(unknown IN ITEMS nosuchprogram ../bin/real6 real6 --nosuchoption)
-  run(result text errors ${unknown})
-  if(NOT result EQUAL 2 OR NOT text STREQUAL "" OR NOT errors MATCHES "no program named '${unknown}'")
-    fail("'console-exercises ${unknown}' ends with ${result}, writes '${text}' and '${errors}'")
+# The options, parsed as GNU commands parse them: each case is the arguments (joined by
+# commas), the exit status, a pattern for standard output and one for standard error.
+set(try_help "Try 'console-exercises --help' for more information\\.\n$")
+set(usage "^Usage: console-exercises \\[OPTION\\]\\.\\.\\. \\[PROGRAM\\]\n.*\nReport bugs to: [^\n]+\n$")
+string(REPLACE "." "\\." version_pattern "${version}")
+set(version_text "^console-exercises ${version_pattern}\nCopyright \\(C\\) [0-9]+ [^\n]+\nLicence: MIT[^\n]*\n")
+set(cases
+  "--help|0|${usage}|^$"
+  "-h|0|${usage}|^$"
+  "--version|0|${version_text}|^$"
+  "--list,--version|0|${version_text}|^$"
+  "--help=x|2|^$|^console-exercises: option '--help' doesn't allow an argument\n${try_help}"
+  "--nosuchoption|2|^$|^console-exercises: unrecognized option '--nosuchoption'\n${try_help}"
+  "-x|2|^$|^console-exercises: invalid option -- 'x'\n${try_help}"
+  "--bogus,addition|2|^$|^console-exercises: unrecognized option '--bogus'\n${try_help}"
+  "addition,extra|2|^$|^console-exercises: extra operand 'extra'\n${try_help}"
+  "--list,extra|2|^$|^console-exercises: extra operand 'extra'\n${try_help}"
+  "-l,addition|2|^$|^console-exercises: extra operand 'addition'\n${try_help}"
+  "--,--list|2|^$|^console-exercises: no program named '--list'. 'console-exercises' lists them\n$"
+  "--,addition,extra|2|^$|^console-exercises: extra operand 'extra'\n${try_help}"
+  "nosuchprogram|2|^$|^console-exercises: no program named 'nosuchprogram'"
+  "../bin/real6|2|^$|^console-exercises: no program named '\\.\\./bin/real6'"
+  "real6|2|^$|^console-exercises: no program named 'real6'"
+)
+foreach(case IN LISTS cases)
+  # Split by a pattern, not as a list: the patterns hold brackets.
+  string(REGEX MATCH "^([^|]*)\\|([^|]*)\\|([^|]*)\\|(.*)$" fields "${case}")
+  set(arguments "${CMAKE_MATCH_1}")
+  set(expected_result "${CMAKE_MATCH_2}")
+  set(output_pattern "${CMAKE_MATCH_3}")
+  set(errors_pattern "${CMAKE_MATCH_4}")
+  string(REPLACE "," ";" arguments "${arguments}")
+  run(result text errors ${arguments})
+  if(NOT result EQUAL expected_result OR NOT text MATCHES "${output_pattern}" OR NOT errors MATCHES "${errors_pattern}")
+    fail("'console-exercises ${arguments}' ends with ${result} (expected ${expected_result}), writes\n'${text}'\n"
+         "and on standard error\n'${errors}'")
   endif()
 endforeach()
+# -l and "--" before the listing change nothing of it.
+run(result short_names errors -l)
+run(result after_end errors --)
+if(NOT short_names STREQUAL names OR NOT after_end STREQUAL "${listing}\n")
+  fail("-l gives '${short_names}' and -- gives '${after_end}'")
+endif()
 
 # A program through the command: the bytes of its run from a file of answers, a run-time
 # error's report and exit status included (the report's line: hypotenuse's first read).
@@ -72,13 +99,15 @@ while(digits LESS 4)
   math(EXPR digits "${digits} + 1")
 endwhile()
 file(WRITE ${work}/command_test_input "1.0\n")
-execute_process(COMMAND ${command} hypotenuse INPUT_FILE ${work}/command_test_input
-                RESULT_VARIABLE result OUTPUT_VARIABLE output)
 # CMake drops the CRs of what it captures.
+foreach(arguments IN ITEMS "hypotenuse" "--;hypotenuse")
+  execute_process(COMMAND ${command} ${arguments} INPUT_FILE ${work}/command_test_input
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output)
+  if(NOT result EQUAL 106 OR NOT output MATCHES "s=Runtime error 106 at 0000:${hex}\\.\n$")
+    fail("'console-exercises ${arguments}' ends with ${result} and writes '${output}'")
+  endif()
+endforeach()
 file(REMOVE ${work}/command_test_input)
-if(NOT result EQUAL 106 OR NOT output MATCHES "s=Runtime error 106 at 0000:${hex}\\.\n$")
-  fail("'console-exercises hypotenuse' ends with ${result} and writes '${output}'")
-endif()
 
 # A program that is not where the command looks for it: 127, as a shell gives for a
 # command it cannot find, and a line on standard error that names it.

@@ -14,7 +14,7 @@ execute_process(COMMAND dpkg-parsechangelog -l ${source}/debian/changelog -S Ver
 if(NOT changelog_version MATCHES "^${version}-[0-9]+$")
   message(FATAL_ERROR "debian/changelog is at ${changelog_version}, the project at ${version}")
 endif()
-set(packages libconsole1 libconsole-dev console-exercises)
+set(packages libconsole${soversion} libconsole-dev console-exercises)
 foreach(package IN LISTS packages)
   set(deb_${package} ${debs}/${package}_${changelog_version}_${architecture}.deb)
   if(NOT EXISTS ${deb_${package}})
@@ -35,16 +35,16 @@ function(expect_control_file package file pattern)
     message(FATAL_ERROR "${package}: its ${file} is '${value}', which does not match ${pattern}")
   endif()
 endfunction()
-expect_field(libconsole1 Section "^libs$")
-expect_field(libconsole1 Multi-Arch "^same$")
-expect_field(libconsole1 Depends "(^|, )libc6( |,|$)")
-expect_control_file(libconsole1 shlibs "^libconsole ${soversion} libconsole1 \\(>= ${version}\\)")
-expect_control_file(libconsole1 triggers "activate-noawait ldconfig")
-expect_control_file(libconsole1 symbols "^libconsole\\.so\\.${soversion} libconsole1 #MINVER#\n")
+expect_field(libconsole${soversion} Section "^libs$")
+expect_field(libconsole${soversion} Multi-Arch "^same$")
+expect_field(libconsole${soversion} Depends "(^|, )libc6( |,|$)")
+expect_control_file(libconsole${soversion} shlibs "^libconsole ${soversion} libconsole${soversion} \\(>= ${version}\\)")
+expect_control_file(libconsole${soversion} triggers "activate-noawait ldconfig")
+expect_control_file(libconsole${soversion} symbols "^libconsole\\.so\\.${soversion} libconsole${soversion} #MINVER#\n")
 expect_field(libconsole-dev Section "^libdevel$")
-expect_field(libconsole-dev Depends "(^|, )libconsole1 \\(= ${changelog_version}\\)")
+expect_field(libconsole-dev Depends "(^|, )libconsole${soversion} \\(= ${changelog_version}\\)")
 expect_field(console-exercises Section "^education$")
-expect_field(console-exercises Depends "(^|, )libconsole1 \\(>= ${version}\\)")
+expect_field(console-exercises Depends "(^|, )libconsole${soversion} \\(>= ${version}\\)")
 
 # A package's listing: one entry per line, "path" or "path -> target".
 function(listing_of package out)
@@ -62,7 +62,7 @@ function(expect_entries package)
   endforeach()
 endfunction()
 set(multiarch_libdir usr/lib/${multiarch})
-expect_entries(libconsole1
+expect_entries(libconsole${soversion}
   ${multiarch_libdir}/libconsole.so.${version}
   "${multiarch_libdir}/libconsole.so.${soversion} -> libconsole.so.${version}")
 expect_entries(libconsole-dev
@@ -75,7 +75,8 @@ expect_entries(libconsole-dev
   usr/share/doc/libconsole-dev/examples/hello/hello.cpp)
 set(program_entries usr/bin/console-exercises usr/bin/real6
   usr/share/man/man1/console-exercises.1.gz usr/share/man/ru/man1/console-exercises.1.gz
-  usr/share/man/man1/real6.1.gz)
+  usr/share/man/man1/real6.1.gz
+  usr/share/doc/console-exercises/README.md.gz usr/share/doc/console-exercises/README.ru.md.gz)
 foreach(program IN LISTS programs)
   list(APPEND program_entries usr/libexec/console-exercises/${program})
 endforeach()
@@ -108,7 +109,7 @@ file(REMOVE_RECURSE ${root})
 file(MAKE_DIRECTORY ${root}/var/lib/dpkg/updates ${root}/var/lib/dpkg/info)
 file(TOUCH ${root}/var/lib/dpkg/status)
 set(dpkg_in_root ${dpkg} --root=${root} --force-depends --force-not-root --log=${work}/dpkg.log)
-run_step("installing" ${dpkg_in_root} --install ${deb_libconsole1} ${deb_libconsole-dev}
+run_step("installing" ${dpkg_in_root} --install ${deb_libconsole${soversion}} ${deb_libconsole-dev}
   ${deb_console-exercises})
 set(command ${root}/usr/bin/console-exercises)
 # The packaged programs have no RUNPATH: in the scratch root, the loader is told where the
@@ -122,7 +123,25 @@ expect_run("${command};hypotenuse" "3\n4\n\n" "Введите s и d:\r\ns=d=g= 
 line_holding(${source}/exercises/formula/hypotenuse/hypotenuse.cpp "read_line(input_stream, s)" line)
 location_of_line(${line} at)
 expect_run("${command};hypotenuse" "1.0\n" "Введите s и d:\r\ns=Runtime error 106 at ${at}.\r\n" 106)
-run_step("purging" ${dpkg_in_root} --purge libconsole1 libconsole-dev console-exercises)
+# pkg-config on the installed file: the include and library directories are the
+# system's, written as such, so pkg-config leaves both out and only the library remains.
+require_tool(pkg-config "${pkg_config}")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_LIBDIR=${root}/${multiarch_libdir}/pkgconfig
+    ${pkg_config} --cflags --libs console
+  OUTPUT_VARIABLE flags RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(directories "")
+foreach(variable IN ITEMS includedir libdir)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_LIBDIR=${root}/${multiarch_libdir}/pkgconfig
+      ${pkg_config} --variable=${variable} console
+    OUTPUT_VARIABLE directory OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND directories "${directory}")
+endforeach()
+if(failed OR NOT flags STREQUAL "-lconsole" OR NOT directories STREQUAL "/usr/include;/${multiarch_libdir}")
+  message(FATAL_ERROR "pkg-config gives the flags '${flags}' (${failed}) and the directories '${directories}'")
+endif()
+run_step("purging" ${dpkg_in_root} --purge libconsole${soversion} libconsole-dev console-exercises)
 file(GLOB_RECURSE left LIST_DIRECTORIES false RELATIVE ${root} ${root}/usr/*)
 if(left)
   message(FATAL_ERROR "purging left ${left}")

@@ -1,7 +1,8 @@
 # A consumer project with FetchContent from this checkout (tests/package/consumer), with
 # the library static (BUILD_SHARED_LIBS unset, as a parent leaves it by default) or shared,
 # for the language level `standard`: it gets console::console and nothing else of the
-# project, its hello runs, and its sources are compiled for that level.
+# project, its hello runs, and its sources and the library's are compiled for that level
+# (the library asks for C++20 as a minimum, never for exactly C++20).
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 file(REMOVE_RECURSE ${work})
 set(options -DCONSOLE_SOURCE=${source} -DCMAKE_CXX_STANDARD=${standard})
@@ -11,7 +12,7 @@ endif()
 run_step("configuring the consumer"
   ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/consumer -B ${work}/build -G Ninja
     -DCMAKE_CXX_COMPILER=${compiler} "-DCMAKE_CXX_FLAGS=${cxx_flags}"
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo ${options})
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${options})
 run_step("building the consumer" ${CMAKE_COMMAND} --build ${work}/build)
 
 # Nothing of the project but the library: no other target was built, nothing of it is
@@ -44,4 +45,31 @@ execute_process(COMMAND ${work}/build/language_level OUTPUT_VARIABLE level OUTPU
 # for -std=c++23).
 if(standard GREATER 20 AND NOT level GREATER 202002 OR standard EQUAL 20 AND NOT level EQUAL 202002)
   message(FATAL_ERROR "compiled as ${level} where C++${standard} was asked for")
+endif()
+
+# The library's own sources at the consumer's level, which older compilers spell by its
+# draft name (clang 14: -std=gnu++2b for C++23).
+set(draft_names_20 2a)
+set(draft_names_23 2b)
+set(level_names "${standard}")
+if(DEFINED draft_names_${standard})
+  string(APPEND level_names "|${draft_names_${standard}}")
+endif()
+file(READ ${work}/build/compile_commands.json commands)
+string(JSON count LENGTH "${commands}")
+math(EXPR last "${count} - 1")
+set(library_sources 0)
+foreach(i RANGE ${last})
+  string(JSON file GET "${commands}" ${i} file)
+  if(NOT file MATCHES "/console/src/")
+    continue()
+  endif()
+  math(EXPR library_sources "${library_sources} + 1")
+  string(JSON command GET "${commands}" ${i} command)
+  if(NOT command MATCHES "-std=(c|gnu)\\+\\+(${level_names})( |$)")
+    message(FATAL_ERROR "${file} is compiled as\n${command}\nwhere the consumer asked for C++${standard}")
+  endif()
+endforeach()
+if(library_sources EQUAL 0)
+  message(FATAL_ERROR "the consumer's build compiles no source of the library")
 endif()

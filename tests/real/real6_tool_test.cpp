@@ -39,12 +39,13 @@ std::string run_lines(const std::string& input) {
 struct command_result {
     std::string output;
     int exit_code;
+    std::string errors;  // run_command only
 };
 
 // Runs a command line of /bin/sh in which $T names the tool; its standard error joins
 // the output only where the command says so (2>&1).
 command_result run_shell(const std::string& script) {
-    command_result result{"", -1};
+    command_result result{"", -1, ""};
     FILE* pipe = popen(("T='" + std::string(REAL6_TOOL) + "'; " + script).c_str(), "r");
     if (pipe == nullptr) return result;
     char chunk[256];
@@ -54,7 +55,21 @@ command_result run_shell(const std::string& script) {
     return result;
 }
 
-command_result run_command(const std::string& arguments) { return run_shell("\"$T\" " + arguments); }
+// The tool with the arguments of a shell command line; its standard error apart.
+command_result run_command(const std::string& arguments) {
+    char errors_path[] = "/tmp/real6_tool_errors_XXXXXX";
+    const int fd = mkstemp(errors_path);
+    if (fd < 0) return {"", -1, "mkstemp failed"};
+    close(fd);
+    command_result result = run_shell("\"$T\" " + arguments + " 2>'" + errors_path + "'");
+    if (FILE* file = std::fopen(errors_path, "rb")) {
+        char chunk[256];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) result.errors.append(chunk, n);
+        std::fclose(file);
+    }
+    std::remove(errors_path);
+    return result;
+}
 
 struct row {
     std::string line;
@@ -158,12 +173,62 @@ TEST(Real6Tool, DoesOneOperationFromTheCommandLine) {
     r = run_command("div " + one + " " + zero);
     EXPECT_EQ(r.output, "error 200\n");
     EXPECT_EQ(r.exit_code, 0) << "a run-time error is an answer";
+    EXPECT_EQ(r.errors, "");
     r = run_command("frobnicate");
-    EXPECT_EQ(r.output, "bad input: unknown operation 'frobnicate'\n");
+    EXPECT_EQ(r.output, "") << "bad input in the arguments is an error, on standard error";
+    EXPECT_EQ(r.errors, "real6: bad input: unknown operation 'frobnicate'\n");
     EXPECT_EQ(r.exit_code, 1);
     r = run_command("round");
-    EXPECT_EQ(r.output, "bad input: 'round' takes 1 operand, not 0\n");
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.errors, "real6: bad input: 'round' takes 1 operand, not 0\n");
     EXPECT_EQ(r.exit_code, 1);
+    // Standard output is not touched: a full one changes nothing.
+    r = run_shell("\"$T\" frobnicate 2>&1 >/dev/full");
+    EXPECT_EQ(r.output, "real6: bad input: unknown operation 'frobnicate'\n");
+    EXPECT_EQ(r.exit_code, 1);
+}
+
+// The options before the operation, parsed as GNU commands parse them: --help and
+// --version on standard output, a wrong option on standard error with exit status 2, and
+// "--" or the operation ending the options, so that an operand such as -1 stays one.
+TEST(Real6Tool, ParsesItsOptionsBeforeTheOperation) {
+    struct option_case {
+        std::string arguments;
+        int exit_code;
+        std::string output_start;  // what standard output begins with
+        std::string errors;
+    };
+    const std::string try_help = "Try 'real6 --help' for more information.\n";
+    const std::string version = std::string("real6 ") + COMMAND_LINE_VERSION + "\nCopyright (C) ";
+    const std::vector<option_case> cases = {
+        {"--help", 0, "Usage: real6 [OPTION]... OPERATION OPERAND...\n", ""},
+        {"-h", 0, "Usage: real6 [OPTION]... OPERATION OPERAND...\n", ""},
+        {"--version", 0, version, ""},
+        {"--vers", 0, version, ""},
+        {"--help=1", 2, "", "real6: option '--help' doesn't allow an argument\n" + try_help},
+        {"--bogus", 2, "", "real6: unrecognized option '--bogus'\n" + try_help},
+        {"-x", 2, "", "real6: invalid option -- 'x'\n" + try_help},
+        {"-1", 2, "", "real6: invalid option -- '1'\n" + try_help},
+        {"--bogus add " + one + " " + one, 2, "", "real6: unrecognized option '--bogus'\n" + try_help},
+        {"-- add " + one + " " + one, 0, two + "\n", ""},
+        {"-- --help", 1, "", "real6: bad input: unknown operation '--help'\n"},
+        {"from_int -1", 0, minus_one + "\n", ""},
+        {"to_text " + one + " 17 -1", 0, "\" 1.0000000000E+00\"\n", ""},
+        {"add " + one + " --help", 1, "", "real6: bad input: '--help' is not 12 hexadecimal digits\n"},
+    };
+    for (const option_case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const command_result r = run_command(c.arguments);
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        EXPECT_EQ(r.output.substr(0, c.output_start.size()), c.output_start);
+        if (c.output_start.empty()) {
+            EXPECT_EQ(r.output, "");
+        }
+        EXPECT_EQ(r.errors, c.errors);
+    }
+    EXPECT_NE(run_command("--help").output.find("\nReport bugs to: "), std::string::npos);
+    const std::string licence = run_command("--version").output;
+    EXPECT_NE(licence.find("\nLicence: MIT"), std::string::npos) << licence;
 }
 
 // Every byte that is no blank or line end, at each place of a real operand: the digits
@@ -229,15 +294,15 @@ TEST(Real6Tool, HoldsNoMoreThanALineLimitOfALongLine) {
 
 TEST(Real6Tool, QuotesAnEmptyOperation) {
     const command_result r = run_command("''");
-    EXPECT_EQ(r.output, "bad input: unknown operation ''\n");
+    EXPECT_EQ(r.errors, "real6: bad input: unknown operation ''\n");
     EXPECT_EQ(r.exit_code, 1);
 }
 
 TEST(Real6Tool, NamesAnUnknownOperationBeforeCountingOperands) {
     const command_result r = run_command("foo a b c d");
-    EXPECT_EQ(r.output, "bad input: unknown operation 'foo'\n");
+    EXPECT_EQ(r.errors, "real6: bad input: unknown operation 'foo'\n");
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(run_command("add a b c d").output, "bad input: too many operands\n");
+    EXPECT_EQ(run_command("add a b c d").errors, "real6: bad input: too many operands\n");
 }
 
 // A failed read or write is reported with its reason and ends the tool with exit
@@ -256,7 +321,6 @@ TEST(Real6Tool, ReportsAFailedReadOrWrite) {
         {"echo " + line + " | \"$T\" 2>&1 >&-", writing + std::strerror(EBADF) + "\n"},
         {"\"$T\" " + line + " 2>&1 >/dev/full", writing + std::strerror(ENOSPC) + "\n"},
         {"\"$T\" " + line + " 2>&1 >&-", writing + std::strerror(EBADF) + "\n"},
-        {"\"$T\" frobnicate 2>&1 >/dev/full", writing + std::strerror(ENOSPC) + "\n"},
     };
     for (const failure_case& c : cases) {
         SCOPED_TRACE(c.command);

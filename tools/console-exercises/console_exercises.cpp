@@ -1,5 +1,6 @@
 // console-exercises: lists the exercise programs, or runs the one named, in place of
 // itself, so that its exit code, its output and a Ctrl-C are the program's own.
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,21 +10,26 @@
 #include <cstring>
 #include <string_view>
 
+#include "command_line.h"
 #include "programs.h"
 
 namespace {
 
+constexpr const char* command_name = "console-exercises";
+
 constexpr std::string_view usage =
-    "Usage: console-exercises [PROGRAM]\n"
-    "       console-exercises --list | --help | --version\n"
+    "Usage: console-exercises [OPTION]... [PROGRAM]\n"
     "\n"
-    "Without an argument, lists the exercise programs with a line on each.\n"
+    "Without a program, lists the exercise programs with a line on each.\n"
     "With the name of one, runs it: it asks its questions in Russian on the terminal\n"
     "and ends with its own exit code (see console-exercises(1)).\n"
     "\n"
-    "  --list     the names of the programs only, one a line\n"
-    "  --help     this text\n"
-    "  --version  the version\n";
+    "  -l, --list     the names of the programs only, one a line\n"
+    "  -h, --help     this text, then exit\n"
+    "      --version  the version, then exit\n"
+    "\n"
+    "Exit status: the program's own; 2 for a wrong option, an unknown program or\n"
+    "an operand too many; 126 or 127 when the program cannot be started.\n";
 
 const program_entry* find_program(std::string_view name) {
     for (const program_entry& entry : programs) {
@@ -88,24 +94,33 @@ int run_program(const program_entry& entry, char** arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return list_programs(false);
-    const std::string_view first = argv[1];
-    if (first == "--list") return list_programs(true);
-    if (first == "--help" || first == "-h") {
-        std::fwrite(usage.data(), 1, usage.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    static const option options[] = {
+        {"list", no_argument, nullptr, 'l'},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'v'},
+        {nullptr, 0, nullptr, 0},
+    };
+    // getopt_long names the command in its messages as argv[0] does.
+    argv[0] = const_cast<char*>(command_name);
+    bool names_only = false;
+    // "+": the options end at the program's name (or at "--").
+    for (int choice; (choice = getopt_long(argc, argv, "+lh", options, nullptr)) != -1;) {
+        switch (choice) {
+            case 'l': names_only = true; break;
+            case 'h': return command_line::print_help(usage);
+            case 'v': return command_line::print_version(command_name);
+            default: return command_line::usage_error(command_name);
+        }
     }
-    if (first == "--version") {
-        std::printf("console-exercises %s\n", CONSOLE_EXERCISES_VERSION);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    if (optind < argc - 1 || (names_only && optind < argc)) {
+        std::fprintf(stderr, "%s: extra operand '%s'\n", command_name, argv[names_only ? optind : optind + 1]);
+        return command_line::usage_error(command_name);
     }
-    const program_entry* entry = find_program(first);
+    if (optind == argc) return list_programs(names_only);
+    const program_entry* entry = find_program(argv[optind]);
     if (entry == nullptr) {
-        std::fprintf(stderr,
-                     "console-exercises: no program named '%s'; 'console-exercises' lists them\n",
-                     argv[1]);
-        return 2;
+        std::fprintf(stderr, "%s: no program named '%s'; '%s' lists them\n", command_name, argv[optind], command_name);
+        return command_line::exit_usage;
     }
-    // The program gets the arguments after its name (the exercises take none).
-    return run_program(*entry, argv + 1);
+    return run_program(*entry, argv + optind);
 }

@@ -11,6 +11,8 @@ import { touchScreen, useInputLine } from "./input_line.js";
 import { LineDiscipline } from "./line_discipline.js";
 import { rowText, transcriptName, transcriptText } from "./transcript.js";
 
+navigator.serviceWorker?.register("service_worker.js").catch(() => {}); // offline where the browser allows it
+
 const programs = await (await fetch("programs.json")).json();
 const name = new URLSearchParams(location.search).get("run");
 // The keys typed while the page loaded, kept by its inline script.

@@ -132,6 +132,10 @@ test("keys typed while the terminal loads are kept, in order", async () => {
             await released;
             await route.continue();
         });
+        // As on a first visit: the service worker's copy of the site would pass the route by.
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send("Network.enable");
+        await cdp.send("Network.setBypassServiceWorker", { bypass: true });
         await page.goto(url("addition"), { waitUntil: "commit" });
         await page.waitForSelector("#loading", { state: "visible" });
         for (const press of ["2", "Enter", "3", "Enter"]) await page.keyboard.press(press);
