@@ -233,4 +233,65 @@ TEST(BoundStreams, CloseReleasesAfterTheLastHandOver) {
     EXPECT_EQ(a.context, &first);
 }
 
+// What a stream bound by its user sees at a close: the calls of its operations, in order,
+// each with the bytes it was given, and what io_result holds afterwards.
+struct close_calls {
+    static inline std::string log;
+    static inline std::uint16_t in_out_code = 0;
+    static inline std::uint16_t close_code = 0;
+
+    static std::uint16_t in_out(text_stream& s) {
+        log += "in_out(" + std::string(reinterpret_cast<const char*>(s.buffer), s.buffer_pos) + ") ";
+        s.buffer_pos = 0;
+        return in_out_code;
+    }
+    static std::uint16_t close(text_stream&) {
+        log += "close ";
+        return close_code;
+    }
+};
+
+TEST(Close, CallsTheBindersOperationsAndKeepsTheirCodes) {
+    const struct {
+        const char* name;
+        std::uint16_t mode;
+        std::string pending;        // written before the close
+        std::int16_t error_before;  // io_result when the close begins
+        std::uint16_t in_out_code, close_code;
+        std::string calls;
+        std::int16_t io_result_after;
+    } rows[] = {
+        {"output with nothing pending still hands over", mode_output, "", 0, 0, 0, "in_out() close ", 0},
+        {"output hands over what is pending", mode_output, "abc", 0, 0, 0, "in_out(abc) close ", 0},
+        {"a failed hand-over is kept and the close still runs", mode_output, "abc", 0, 101, 0, "in_out(abc) close ", 101},
+        {"any non-zero code is kept, 1 too", mode_output, "", 0, 1, 0, "in_out() close ", 1},
+        {"a failed close is kept", mode_output, "abc", 0, 0, 162, "in_out(abc) close ", 162},
+        {"the close's code comes last", mode_output, "", 0, 101, 6, "in_out() close ", 6},
+        {"a pending error: both steps run all the same", mode_output, "", 106, 0, 0, "in_out() close ", 106},
+        {"input hands nothing over", mode_input, "", 0, 0, 0, "close ", 0},
+        {"input keeps the close's code", mode_input, "", 0, 0, 152, "close ", 152},
+        {"a closed stream is left alone", mode_closed, "", 0, 0, 0, "", 103},
+    };
+    for (const auto& r : rows) {
+        text_stream stream{};
+        take_io_result();
+        bind_stream(stream, r.mode == mode_closed ? mode_output : r.mode,
+                    {.in_out = close_calls::in_out, .close = close_calls::close});
+        if (r.mode == mode_closed) {
+            close_stream(stream);
+            take_io_result();
+        }
+        write_text(stream, bytes_of(r.pending));
+        take_io_result();
+        io_result = r.error_before;
+        close_calls::log.clear();
+        close_calls::in_out_code = r.in_out_code;
+        close_calls::close_code = r.close_code;
+        close_stream(stream);
+        EXPECT_EQ(close_calls::log, r.calls) << r.name;
+        EXPECT_EQ(take_io_result(), r.io_result_after) << r.name;
+        EXPECT_EQ(stream.mode, mode_closed) << r.name;
+    }
+}
+
 }  // namespace

@@ -119,6 +119,44 @@ TEST(ReadReal, TokensAtTheEdgesOfTheRange) {
     EXPECT_EQ(real_test::exponent_byte(largest.value), 0xFF);
 }
 
+// The exponent part may be -63 to 63 whatever the combined power: fraction digits bring
+// 63 within the range of a Real6, and a long integer part brings -63 above zero.
+TEST(ReadReal, ExponentPartAtItsLimits) {
+    const std::string tenth_to_the_25 = "0." + std::string(24, '0') + "1";  // 10^-25: 25 fraction digits
+    const std::string tenth_to_the_26 = "0." + std::string(25, '0') + "1";
+    const std::string ten_to_the_38 = "1" + std::string(38, '0');
+    const Real6 from_10_38 = nearest_real(power_of_ten(38));
+    const struct {
+        std::string token;
+        bool fails;
+        Real6 expected;  // when it does not fail
+        const char* why;
+    } cases[] = {
+        {tenth_to_the_25 + "E63", false, from_10_38, "the largest exponent, m = 38"},
+        {tenth_to_the_25 + "E+63", false, from_10_38, ""},
+        {tenth_to_the_25 + "E$3F", false, from_10_38, "63 in hexadecimal"},
+        {tenth_to_the_26 + "E64", true, {}, "one above the largest exponent, though m = 38"},
+        {tenth_to_the_26 + "E$40", true, {}, "64 in hexadecimal"},
+        {ten_to_the_38 + "E-63", false, step_by_step(ten_to_the_38 + "E-63").value, "the smallest exponent, m = -63"},
+        {"1E-63", false, Real6{}, "the smallest exponent: below the smallest Real6, zero"},
+        {ten_to_the_38 + "E-64", true, {}, "one below the smallest exponent, though m = -64"},
+        {"1E-64", true, {}, ""},
+        {"1E-$40", true, {}, "-64 in hexadecimal"},
+    };
+    for (const auto& c : cases) {
+        const text_conversion t = convert(c.token);
+        const read_result r = read_from(c.token + " 9\r\n");
+        EXPECT_EQ(t.failed, c.fails) << c.token << ": " << c.why;
+        EXPECT_EQ(r.error, c.fails ? 106 : 0) << c.token << ": " << c.why;
+        EXPECT_EQ(r.left, " 9\r\n") << c.token;
+        if (c.fails) continue;
+        EXPECT_EQ(t.left_over, 0) << c.token;
+        EXPECT_EQ(t.value, c.expected) << c.token << ": " << c.why;
+        EXPECT_EQ(r.value, c.expected) << c.token << ": " << c.why;
+    }
+    EXPECT_NE(step_by_step(ten_to_the_38 + "E-63").value, Real6{}) << "10^-25 is no zero";
+}
+
 TEST(ReadReal, TokensThatFail) {
     const struct {
         std::string token;
