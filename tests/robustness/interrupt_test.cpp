@@ -109,8 +109,9 @@ TEST_P(CtrlC, Ends255AfterWritingEverything) {
     const std::string expected = written_before(program, how.in_closing_pause);
     std::string echoes;
     for (int i = 0; i < answers; ++i) echoes += answer_echo;
+    const bool output_to_file = how.output_to_file;
     ASSERT_TRUE(session.shows([&](const std::string& shown) {
-        return how.output_to_file ? shown.size() >= echoes.size() : written_to_screen(shown).size() >= expected.size();
+        return output_to_file ? shown.size() >= echoes.size() : written_to_screen(shown).size() >= expected.size();
     }));
     session.send(pty_session::ctrl_c);
     ASSERT_TRUE(session.exits_with(255));
