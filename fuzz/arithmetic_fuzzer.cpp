@@ -31,10 +31,10 @@ using real_test::nearest;
 using real_test::rounded;
 using real_test::underflow_check;
 
-bool is_zero(Real6 x) { return x.bytes[0] == 0; }
-bool negative(Real6 x) { return (x.bytes[5] & 0x80) != 0; }
+bool is_zero(Real6 x) { return real_test::exponent_byte(x) == 0; }
+bool negative(Real6 x) { return real_test::sign_of(x); }
 Real6 negated(Real6 x) {
-    x.bytes[5] ^= 0x80;
+    x = real_test::sign_flipped(x);
     return x;
 }
 
@@ -63,7 +63,7 @@ void check_sum(Real6 x, Real6 y, real_result got) {
     }
     check_computed_zero(got);
     const rounded expected = nearest(real_test::exact_sum(exact_value(x), exact_value(y)), underflow_check::before_rounding);
-    const int apart = x.bytes[0] > y.bytes[0] ? x.bytes[0] - y.bytes[0] : y.bytes[0] - x.bytes[0];
+    const int apart = real_test::exponent_byte(x) > real_test::exponent_byte(y) ? real_test::exponent_byte(x) - real_test::exponent_byte(y) : real_test::exponent_byte(y) - real_test::exponent_byte(x);
     if (negative(x) == negative(y) || apart <= 8) {
         require(matches(got, expected), "the sum is exact when the signs agree or the exponents are close");
     } else {
@@ -85,8 +85,8 @@ real_order expected_order(Real6 x, Real6 y) {
 // |x| ≤ 1: an exponent byte below 129, or 1 itself.
 bool within_one(Real6 x) {
     Real6 magnitude = x;
-    magnitude.bytes[5] &= 0x7F;
-    return x.bytes[0] < 129 || magnitude == Real6{{129, 0, 0, 0, 0, 0}};
+    magnitude = real_test::magnitude_of(magnitude);
+    return real_test::exponent_byte(x) < 129 || magnitude == real_from_bytes({129, 0, 0, 0, 0, 0});
 }
 
 void check_one_operand(Real6 x) {
@@ -101,7 +101,7 @@ void check_one_operand(Real6 x) {
     if (!is_zero(x)) {
         const exact parts = real_test::exact_sum(exact_value(whole), exact_value(fraction));
         require(real_test::exact_compare(parts, exact_value(x)) == 0, "the integer part and the fraction add up to x");
-        require(fraction.bytes[0] <= 128, "the fraction lies below 1");
+        require(real_test::exponent_byte(fraction) <= 128, "the fraction lies below 1");
     }
     if (is_zero(whole)) require(whole == Real6{} || whole == x, "a zero integer part is six zero bytes");
 
@@ -123,11 +123,8 @@ void check_one_operand(Real6 x) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::uint8_t input[12] = {};
     for (std::size_t i = 0; i < size && i < sizeof input; ++i) input[i] = data[i];
-    Real6 x, y;
-    for (std::size_t i = 0; i < 6; ++i) {
-        x.bytes[i] = input[i];
-        y.bytes[i] = input[6 + i];
-    }
+    const Real6 x = real_from_bytes({input[0], input[1], input[2], input[3], input[4], input[5]});
+    const Real6 y = real_from_bytes({input[6], input[7], input[8], input[9], input[10], input[11]});
 
     const real_result product = real_mul_core(x, y);
     check_computed_zero(product);

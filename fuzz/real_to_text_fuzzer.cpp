@@ -57,7 +57,7 @@ rounded_digits rounded(Real6 value, int n) {
 void check_exponent_form(const std::string& text, Real6 value, int n) {
     // A sign position, the digits, a point unless there is one digit alone, E±dd.
     require(text.size() == static_cast<std::size_t>(n) + (n > 1 ? 6 : 5), "the length of the exponent form");
-    const bool negative = (value.bytes[5] & 0x80) != 0;
+    const bool negative = real_internal::is_negative(real_internal::word_of(value));
     require(text[0] == (negative ? '-' : ' '), "the sign position shows the value's sign");
     const rounded_digits r = rounded(value, n);
     std::string digits = text.substr(1, 1);
@@ -76,7 +76,7 @@ void check_exponent_form(const std::string& text, Real6 value, int n) {
 }
 
 void check_fixed_form(const std::string& text, Real6 value, int decimals) {
-    const bool negative = (value.bytes[5] & 0x80) != 0;
+    const bool negative = real_internal::is_negative(real_internal::word_of(value));
     std::size_t at = 0;
     if (negative) require(text[at++] == '-', "a negative value begins with a minus");
     const std::size_t integer_start = at;
@@ -101,8 +101,7 @@ std::int16_t int16_at(const std::uint8_t* bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::uint8_t input[10] = {};
     for (std::size_t i = 0; i < size && i < sizeof input; ++i) input[i] = data[i];
-    Real6 value;
-    for (std::size_t i = 0; i < 6; ++i) value.bytes[i] = input[i];
+    const Real6 value = real_from_bytes({input[0], input[1], input[2], input[3], input[4], input[5]});
     const std::int16_t width = int16_at(input + 6);
     const std::int16_t decimals = int16_at(input + 8);
 

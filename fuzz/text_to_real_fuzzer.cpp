@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     require(got.value == expected.value, "the value of the step-by-step conversion, to the bit");
     if (!got.failed) require(got.left_over == expected.left_over, "leaves over what the step-by-step conversion leaves");
     require(got.left_over <= count, "never more left over than there was");
-    if (got.value.bytes[0] == 0) require(got.value == Real6{}, "a zero is six zero bytes, never negative");
+    if (real_test::exponent_byte(got.value) == 0) require(got.value == Real6{}, "a zero is six zero bytes, never negative");
 
     // As a typed token: the bytes up to the first blank or end-of-file mark, then a line end.
     std::size_t token_length = 0;

@@ -26,11 +26,7 @@
 namespace peers {
 
 // The bits of a result that the next index waits on.
-inline std::uint64_t low_bits(console::Real6 x) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, x.bytes, sizeof x.bytes);
-    return bits;
-}
+inline std::uint64_t low_bits(console::Real6 x) { return x.word; }
 inline std::uint64_t low_bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 inline std::uint64_t low_bits(long double x) {
     std::uint64_t bits = 0;

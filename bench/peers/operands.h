@@ -27,10 +27,10 @@ inline table<console::Real6> random_reals(int low, int high, bool positive, std:
     std::uniform_int_distribution<int> exponent(low, high);
     table<console::Real6> values{};
     for (console::Real6& x : values) {
-        std::uint64_t bits = engine();
-        x.bytes[0] = static_cast<std::uint8_t>(exponent(engine));
-        for (int i = 1; i <= 5; ++i, bits >>= 8) x.bytes[i] = static_cast<std::uint8_t>(bits);
-        if (positive) x.bytes[5] &= 0x7F;
+        const std::uint64_t bits = engine();
+        const auto e = static_cast<std::uint8_t>(exponent(engine));
+        x = console::Real6{(bits & 0xFF'FFFF'FFFF) << 8 | e};
+        if (positive) x.word &= ~(std::uint64_t{1} << 47);
     }
     return values;
 }
@@ -70,12 +70,12 @@ inline constexpr std::size_t typed_token_count = sizeof typed_tokens / sizeof ty
 // The value of a Real6 as a double, for the comparison columns only; exact, since 40
 // significant bits fit the 53 of a double.
 inline double as_double(console::Real6 x) {
-    if (x.bytes[0] == 0) return 0.0;
-    std::uint64_t fraction = 0;
-    for (int i = 5; i >= 1; --i) fraction = fraction << 8 | x.bytes[i];
+    const int e = static_cast<int>(x.word & 0xFF);
+    if (e == 0) return 0.0;
+    const std::uint64_t fraction = x.word >> 8;
     const bool negative = (fraction >> 39) != 0;
     const std::uint64_t significand = (fraction & ((std::uint64_t{1} << 39) - 1)) | std::uint64_t{1} << 39;
-    const double magnitude = std::ldexp(static_cast<double>(significand), x.bytes[0] - 129 - 39);
+    const double magnitude = std::ldexp(static_cast<double>(significand), e - 129 - 39);
     return negative ? -magnitude : magnitude;
 }
 

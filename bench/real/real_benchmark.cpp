@@ -23,10 +23,10 @@ struct operand_table {
         std::mt19937_64 engine(seed);
         std::uniform_int_distribution<int> exponent(low, high);
         for (Real6& x : values) {
-            std::uint64_t bits = engine();
-            x.bytes[0] = static_cast<std::uint8_t>(exponent(engine));
-            for (int i = 1; i <= 5; ++i, bits >>= 8) x.bytes[i] = static_cast<std::uint8_t>(bits);
-            if (positive) x.bytes[5] &= 0x7F;
+            const std::uint64_t bits = engine();
+            const auto e = static_cast<std::uint8_t>(exponent(engine));
+            x = Real6{(bits & 0xFF'FFFF'FFFF) << 8 | e};
+            if (positive) x.word &= ~(std::uint64_t{1} << 47);
         }
     }
     Real6 operator[](std::size_t i) const { return values[i & (table_size - 1)]; }

@@ -29,10 +29,7 @@ std::vector<Real6> typical_values() {
 std::vector<Real6> random_values() {
     std::mt19937_64 random(6);
     std::vector<Real6> values(1024);
-    for (auto& v : values) {
-        std::uint64_t bits = random();
-        std::memcpy(v.bytes, &bits, sizeof v.bytes);
-    }
+    for (auto& v : values) v = Real6{random() & 0xFFFF'FFFF'FFFF};
     return values;
 }
 

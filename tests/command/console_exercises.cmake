@@ -108,3 +108,17 @@ foreach(arguments IN ITEMS "hypotenuse" "--;hypotenuse")
   endif()
 endforeach()
 file(REMOVE ${work}/command_test_input)
+
+# A program that is not where the command looks for it: 127, as a shell gives for a
+# command it cannot find, and a line on standard error that names it.
+set(alone ${work}/command_alone)
+file(REMOVE_RECURSE ${alone})
+file(MAKE_DIRECTORY ${alone})
+file(COPY ${command} DESTINATION ${alone})
+get_filename_component(command_name ${command} NAME)
+execute_process(COMMAND ${alone}/${command_name} hypotenuse RESULT_VARIABLE result
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+file(REMOVE_RECURSE ${alone})
+if(NOT result EQUAL 127 OR NOT output STREQUAL "" OR NOT errors MATCHES "cannot run .*hypotenuse")
+  fail("'console-exercises hypotenuse' without its programs ends with ${result}, writes '${output}' and '${errors}'")
+endif()

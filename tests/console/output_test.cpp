@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fake_stream.h"
 
 namespace {
 
 using namespace console;
+using test_support::fake_input;
 using test_support::fake_output;
 
 text bytes_of(const std::string& s) {
@@ -173,6 +175,123 @@ TEST(Failures, PendingErrorMakesWritesDoNothing) {
     EXPECT_EQ(out.stream.buffer_pos, 0);
     EXPECT_TRUE(out.handovers.empty());
     EXPECT_EQ(io_result, 106);
+}
+
+// Each bound stream finds its own state in its context: two outputs of different kinds
+// and an input in use at once keep their bytes and their hand-overs apart.
+TEST(BoundStreams, SeveralLiveSideBySide) {
+    fake_output device(true), file(false);
+    fake_input typed({"12 -7\r\n"});
+    for (int i = 0; i < 2; ++i) {
+        const std::int32_t n = read_integer(typed.stream);
+        write_integer(device.stream, n);
+        end_write_line(device.stream);
+        write_text(file.stream, bytes_of(std::string(100, static_cast<char>('a' + i))));
+        end_write(file.stream);
+    }
+    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(device.received, "12\r\n-7\r\n");
+    EXPECT_EQ(device.handovers, (std::vector<std::size_t>{4, 4}));
+    EXPECT_EQ(file.handovers, (std::vector<std::size_t>{128}));
+    close_stream(file.stream);
+    EXPECT_EQ(file.received, std::string(100, 'a') + std::string(100, 'b'));
+    EXPECT_EQ(device.handovers.size(), 2u) << "closing one stream hands nothing over on another";
+}
+
+// The binder's close runs once, after the last hand-over, with the context it gave; a
+// stream opened again keeps both its operations and its context.
+TEST(BoundStreams, CloseReleasesAfterTheLastHandOver) {
+    struct recorder {
+        std::vector<std::string> events;
+        static recorder& of(text_stream& s) { return *static_cast<recorder*>(s.context); }
+        static std::uint16_t hand_over(text_stream& s) {
+            of(s).events.push_back("hand over " + std::to_string(s.buffer_pos));
+            s.buffer_pos = 0;
+            return 0;
+        }
+        static std::uint16_t release(text_stream& s) {
+            of(s).events.push_back("release");
+            return 0;
+        }
+    };
+    recorder first, second;
+    text_stream a{}, b{};
+    bind_stream(a, mode_output, {.in_out = recorder::hand_over, .close = recorder::release}, &first);
+    bind_stream(b, mode_output, {.in_out = recorder::hand_over}, &second);
+    write_text(a, bytes_of("abc"));
+    write_text(b, bytes_of("de"));
+    close_stream(a);
+    close_stream(b);
+    EXPECT_EQ(first.events, (std::vector<std::string>{"hand over 3", "release"}));
+    EXPECT_EQ(second.events, (std::vector<std::string>{"hand over 2"}));
+
+    open_stream(a, mode_output);
+    write_char(a, 'x');
+    close_stream(a);
+    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(first.events, (std::vector<std::string>{"hand over 3", "release", "hand over 1", "release"}));
+    EXPECT_EQ(a.context, &first);
+}
+
+// What a stream bound by its user sees at a close: the calls of its operations, in order,
+// each with the bytes it was given, and what io_result holds afterwards.
+struct close_calls {
+    static inline std::string log;
+    static inline std::uint16_t in_out_code = 0;
+    static inline std::uint16_t close_code = 0;
+
+    static std::uint16_t in_out(text_stream& s) {
+        log += "in_out(" + std::string(reinterpret_cast<const char*>(s.buffer), s.buffer_pos) + ") ";
+        s.buffer_pos = 0;
+        return in_out_code;
+    }
+    static std::uint16_t close(text_stream&) {
+        log += "close ";
+        return close_code;
+    }
+};
+
+TEST(Close, CallsTheBindersOperationsAndKeepsTheirCodes) {
+    const struct {
+        const char* name;
+        std::uint16_t mode;
+        std::string pending;        // written before the close
+        std::int16_t error_before;  // io_result when the close begins
+        std::uint16_t in_out_code, close_code;
+        std::string calls;
+        std::int16_t io_result_after;
+    } rows[] = {
+        {"output with nothing pending still hands over", mode_output, "", 0, 0, 0, "in_out() close ", 0},
+        {"output hands over what is pending", mode_output, "abc", 0, 0, 0, "in_out(abc) close ", 0},
+        {"a failed hand-over is kept and the close still runs", mode_output, "abc", 0, 101, 0, "in_out(abc) close ", 101},
+        {"any non-zero code is kept, 1 too", mode_output, "", 0, 1, 0, "in_out() close ", 1},
+        {"a failed close is kept", mode_output, "abc", 0, 0, 162, "in_out(abc) close ", 162},
+        {"the close's code comes last", mode_output, "", 0, 101, 6, "in_out() close ", 6},
+        {"a pending error: both steps run all the same", mode_output, "", 106, 0, 0, "in_out() close ", 106},
+        {"input hands nothing over", mode_input, "", 0, 0, 0, "close ", 0},
+        {"input keeps the close's code", mode_input, "", 0, 0, 152, "close ", 152},
+        {"a closed stream is left alone", mode_closed, "", 0, 0, 0, "", 103},
+    };
+    for (const auto& r : rows) {
+        text_stream stream{};
+        take_io_result();
+        bind_stream(stream, r.mode == mode_closed ? mode_output : r.mode,
+                    {.in_out = close_calls::in_out, .close = close_calls::close});
+        if (r.mode == mode_closed) {
+            close_stream(stream);
+            take_io_result();
+        }
+        write_text(stream, bytes_of(r.pending));
+        take_io_result();
+        io_result = r.error_before;
+        close_calls::log.clear();
+        close_calls::in_out_code = r.in_out_code;
+        close_calls::close_code = r.close_code;
+        close_stream(stream);
+        EXPECT_EQ(close_calls::log, r.calls) << r.name;
+        EXPECT_EQ(take_io_result(), r.io_result_after) << r.name;
+        EXPECT_EQ(stream.mode, mode_closed) << r.name;
+    }
 }
 
 }  // namespace

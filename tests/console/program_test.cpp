@@ -116,6 +116,74 @@ TEST(ProgramEnd, ExitProceduresRunInTurnBeforeTheStreamsClose) {
     EXPECT_EQ(e.exit_code, 0);
 }
 
+// What an exit procedure finds: the code of the end and, only for a run-time error, the
+// location of the failing call; a normal stop leaves the location at 0000:0000.
+void note_the_end() {
+    char s[48];
+    std::snprintf(s, sizeof s, "code %u at %04X:%04X", exit_code, error_location.segment, error_location.offset);
+    say(s);
+}
+
+TEST(ProgramEnd, ExitProcedureSeesTheCodeAndTheLocationOfTheEnd) {
+    const struct {
+        const char* name;
+        void (*end)();
+        int line;  // of the failing call, for a run-time error; 0 otherwise
+        int exit_code;
+    } rows[] = {
+        {"normal stop", [] { stop_program(0); }, 0, 0},
+        {"stop with a code", [] { stop_program(3); }, 0, 3},
+        {"run-time error", [] { run_error(106); }, __LINE__, 106},
+        {"failed statement", [] { io_result = 162; check_io(); }, __LINE__, 162},
+    };
+    for (const auto& r : rows) {
+        const auto end = r.end;
+        auto e = run_child([end] {
+            start_program();
+            error_location = {0x1234, 0x5678};  // left over from nothing: the end sets it afresh
+            exit_procedure = note_the_end;
+            end();
+        });
+        char expected[48];
+        std::snprintf(expected, sizeof expected, "code %d at 0000:%04X", r.exit_code, r.line);
+        const std::string report_part = r.line != 0 ? report(std::to_string(r.exit_code).c_str(), r.line) : "";
+        EXPECT_EQ(e.output, expected + report_part) << r.name;
+        EXPECT_EQ(e.exit_code, r.exit_code) << r.name;
+    }
+}
+
+// A failure that an exit procedure leaves behind is not the end's own: the streams close
+// as usual, the last hand-over judged by itself, and a normal stop stays one.
+TEST(ProgramEnd, FailureLeftByAnExitProcedureDoesNotChangeTheEnd) {
+    const struct {
+        const char* name;
+        std::int16_t left;
+        void (*end)();
+        std::string output;
+        int exit_code;
+    } rows[] = {
+        {"normal stop, 106 left", 106, [] { stop_program(0); }, "main exit", 0},
+        {"normal stop, 5 left", 5, [] { stop_program(0); }, "main exit", 0},
+        {"stop with a code", 106, [] { stop_program(7); }, "main exit", 7},
+    };
+    for (const auto& r : rows) {
+        static std::int16_t left;
+        left = r.left;
+        const auto end = r.end;
+        auto e = run_child([end] {
+            start_program();
+            say("main ");
+            exit_procedure = [] {
+                say("exit");
+                io_result = left;
+            };
+            end();
+        });
+        EXPECT_EQ(e.output, r.output) << r.name;
+        EXPECT_EQ(e.exit_code, r.exit_code) << r.name;
+    }
+}
+
 TEST(IntegerDivision, TruncatesTowardZero) {
     struct {
         std::int16_t a, b, q;

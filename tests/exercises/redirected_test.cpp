@@ -274,6 +274,13 @@ const dialogue_case dialogue_cases[] = {
     {"rootdiff_tiny", "rootdiff", "1E-20\n", rootdiff_out(" 1.0000000000E-10", "-9.9999999990E-11"), 0},
     {"rootdiff_smallest", "rootdiff", "1E-38\n", rootdiff_out(" 1.0000000000E-19", "-1.0000000000E-19"), 0},
     {"rootdiff_largest", "rootdiff", "1E+38\n", rootdiff_out(" 1.0000000000E+19", " 1.0000000000E+38"), 0},
+    // The exponent part of a typed real at its limits, -63 and 63, and just beyond.
+    {"rootdiff_largest_exponent", "rootdiff", "0." + std::string(24, '0') + "1E63\n",
+     rootdiff_out(" 1.0000000000E+19", " 1.0000000000E+38"), 0},
+    {"rootdiff_exponent_above_the_largest", "rootdiff", "0." + std::string(25, '0') + "1E64\n", rootdiff_head, 106},
+    {"rootdiff_smallest_exponent", "rootdiff", "1" + std::string(38, '0') + "E-63\n",
+     rootdiff_out(" 3.1622776602E-13", "-3.1622776602E-13"), 0},
+    {"rootdiff_exponent_below_the_smallest", "rootdiff", "1" + std::string(38, '0') + "E-64\n", rootdiff_head, 106},
     {"rootdiff_rest_of_line_discarded", "rootdiff", "9 16\n", rootdiff_out(" 3.0000000000E+00", " 6.0000000000E+00"), 0},
     {"rootdiff_empty_input", "rootdiff", "", rootdiff_out(zero, zero), 0},
     {"rootdiff_negative", "rootdiff", "-4\n", rootdiff_head, 207},

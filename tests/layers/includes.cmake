@@ -4,24 +4,7 @@
 # above the platform. Anything else fails: an include of another folder's private header,
 # or of a header that belongs to a higher layer.
 #   cmake -DSOURCE_DIR=<repository> -P includes.cmake
-set(rank_text 0)
-set(rank_platform 1)
-set(rank_real 2)
-set(rank_stream 3)
-set(rank_program 4)
-# The public headers by layer.
-foreach(h call_site cp866 errors export int16 integer_text)
-  set(rank_header_${h} 0)
-endforeach()
-foreach(h real6 real_functions real_text)
-  set(rank_header_${h} 2)
-endforeach()
-foreach(h text_stream stream_binding)
-  set(rank_header_${h} 3)
-endforeach()
-foreach(h program checked statements console)
-  set(rank_header_${h} 4)
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ranks.cmake)
 
 set(faults "")
 function(check_file file folder rank)

@@ -1,6 +1,7 @@
 // Tables of the arithmetic's boundary cases; the byte strings are the ground truth.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <span>
 
 #include "console/checked.h"
@@ -62,6 +63,68 @@ TEST(RealAdd, DroppedBitsCanMissTheNearestValue) {
     EXPECT_EQ(real_test::nearest(exact, real_test::underflow_check::before_rounding).value,
               bytes("8B 23 80 9D 3F 15"));
     EXPECT_NE(real_add_core(x, y).value, bytes("8B 23 80 9D 3F 15"));
+}
+
+// A Real6 from its parts, through its printed bytes: exponent byte, 39 fraction bits, sign.
+Real6 real_of_parts(int exponent, std::uint64_t fraction, bool negative) {
+    char hex[13];
+    const std::uint64_t word = (negative ? std::uint64_t{1} << 47 : 0) | (fraction & ((std::uint64_t{1} << 39) - 1)) << 8 |
+                               static_cast<std::uint64_t>(exponent);
+    for (int i = 0; i < 6; ++i) std::snprintf(hex + 2 * i, 3, "%02X", static_cast<unsigned>(word >> (8 * i) & 0xFF));
+    return bytes(hex);
+}
+
+// The sum as the arithmetic defines it, from the exact reference: the smaller operand is
+// cut to the larger one's 48-bit window (40 significand bits and 8 guard bits), the bits
+// that leave the window dropped, and the exact sum of what is left rounded once.
+rounded documented_sum(Real6 x, Real6 y) {
+    if (real_test::exponent_byte(y) == 0) return {x, false};
+    if (real_test::exponent_byte(x) == 0) return {y, false};
+    const bool x_big = real_test::exponent_byte(x) >= real_test::exponent_byte(y);
+    const Real6 big = x_big ? x : y, small = x_big ? y : x;
+    const int d = real_test::exponent_byte(big) - real_test::exponent_byte(small);
+    if (d >= 41) return {big, false};
+    exact cut = exact_value(small);
+    cut.magnitude = cut.magnitude.shifted_left(8).shifted_right(d);
+    cut.scale = real_test::exponent_byte(big) - 176;
+    return nearest(exact_sum(exact_value(big), cut), underflow_check::before_rounding);
+}
+
+testing::AssertionResult as_documented(real_result actual, rounded expected, Real6 x, const char* operation, Real6 y) {
+    const error_code expected_error = expected.overflow ? error_code::real_overflow : error_code::none;
+    if (actual.error != expected_error || (!expected.overflow && !(actual.value == expected.value))) {
+        return testing::AssertionFailure() << hex_digits(x) << " " << operation << " " << hex_digits(y) << " gave "
+                                           << hex_digits(actual.value) << " error " << error_number(actual.error)
+                                           << ", expected " << hex_digits(expected.value) << " error "
+                                           << error_number(expected_error);
+    }
+    return testing::AssertionSuccess();
+}
+
+// Where the smaller operand stops mattering: exponent distances around the width of the
+// significand, for both signs of either operand, with operands at and just below powers
+// of two, where a difference loses its leading bit and a sum carries into the next one.
+TEST(RealAdd, AtDistancesAroundTheSignificandWidthIsTheCutOperandRounded) {
+    const std::uint64_t all_ones = (std::uint64_t{1} << 39) - 1;
+    const std::uint64_t big_fractions[] = {0, 1, all_ones, all_ones - 1, std::uint64_t{1} << 38};
+    const std::uint64_t small_fractions[] = {0, 1, all_ones, std::uint64_t{1} << 38, 0x2AAAAAAAAA};
+    const int big_exponents[] = {0x81, 0xFF, 0x30};
+    for (int big_exponent : big_exponents) {
+        for (int d = 36; d <= 44; ++d) {
+            for (std::uint64_t big_fraction : big_fractions) {
+                for (std::uint64_t small_fraction : small_fractions) {
+                    for (int signs = 0; signs < 4; ++signs) {
+                        const Real6 x = real_of_parts(big_exponent, big_fraction, (signs & 1) != 0);
+                        const Real6 y = real_of_parts(big_exponent - d, small_fraction, (signs & 2) != 0);
+                        const Real6 minus_y = real_of_parts(big_exponent - d, small_fraction, (signs & 2) == 0);
+                        ASSERT_TRUE(as_documented(real_add_core(x, y), documented_sum(x, y), x, "+", y));
+                        ASSERT_TRUE(as_documented(real_add_core(y, x), documented_sum(x, y), y, "+", x));
+                        ASSERT_TRUE(as_documented(real_sub_core(x, y), documented_sum(x, minus_y), x, "-", y));
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(RealSub, InvertsTheSignOfY) {

@@ -7,6 +7,9 @@
 namespace real_test {
 
 using console::Real6;
+using console::real_bytes;
+using console::real_from_bytes;
+using console::real_to_bytes;
 
 wide wide::shifted_left(int places) const {
     if (places < 0) return shifted_right(-places);
@@ -77,18 +80,19 @@ constexpr std::uint64_t two_39 = std::uint64_t{1} << 39;
 constexpr std::uint64_t two_40 = std::uint64_t{1} << 40;
 
 std::uint64_t stored_fraction(Real6 x) {
-    std::uint64_t f = x.bytes[5] & 0x7Fu;
-    for (int i = 4; i >= 1; --i) f = f << 8 | x.bytes[i];
+    const real_bytes b = real_to_bytes(x);
+    std::uint64_t f = b[5] & 0x7Fu;
+    for (std::size_t i = 4; i >= 1; --i) f = f << 8 | b[i];
     return f;
 }
 
 Real6 assemble(bool negative, int exponent, std::uint64_t significand) {
-    Real6 r{};
-    r.bytes[0] = static_cast<std::uint8_t>(exponent);
+    real_bytes r{};
+    r[0] = static_cast<std::uint8_t>(exponent);
     std::uint64_t f = significand - two_39;
-    for (int i = 1; i <= 5; ++i, f >>= 8) r.bytes[i] = static_cast<std::uint8_t>(f);
-    if (negative) r.bytes[5] = static_cast<std::uint8_t>(r.bytes[5] | 0x80);
-    return r;
+    for (std::size_t i = 1; i <= 5; ++i, f >>= 8) r[i] = static_cast<std::uint8_t>(f);
+    if (negative) r[5] = static_cast<std::uint8_t>(r[5] | 0x80);
+    return real_from_bytes(r);
 }
 
 // significand: the value rounded to 41 bits' worth of integer, 2^39 to 2^40 inclusive;
@@ -114,8 +118,9 @@ std::uint64_t rounded_quotient(uint128 numerator, uint128 denominator) {
 }  // namespace
 
 exact exact_value(Real6 x) {
-    if (x.bytes[0] == 0) return {};
-    return {(x.bytes[5] & 0x80) != 0, wide(stored_fraction(x) + two_39), x.bytes[0] - 168};
+    const real_bytes b = real_to_bytes(x);
+    if (b[0] == 0) return {};
+    return {(b[5] & 0x80) != 0, wide(stored_fraction(x) + two_39), b[0] - 168};
 }
 
 exact exact_sum(const exact& a, const exact& b) {
@@ -204,30 +209,32 @@ std::optional<std::int32_t> exact_integer(Real6 x, bool round_half_away) {
 }
 
 Real6 next_away_from_zero(Real6 x) {
-    const bool negative = (x.bytes[5] & 0x80) != 0;
+    const real_bytes b = real_to_bytes(x);
+    const bool negative = (b[5] & 0x80) != 0;
     const std::uint64_t significand = stored_fraction(x) + two_39 + 1;
-    if (significand == two_40) return assemble(negative, x.bytes[0] + 1, two_39);
-    return assemble(negative, x.bytes[0], significand);
+    if (significand == two_40) return assemble(negative, b[0] + 1, two_39);
+    return assemble(negative, b[0], significand);
 }
 
 Real6 bytes(std::string_view hex) {
-    Real6 r{};
+    real_bytes r{};
     int digits = 0;
     for (char c : hex) {
         if (c == ' ') continue;
         const int v = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
         if (v < 0 || v > 15 || digits >= 12) std::abort();
-        r.bytes[digits / 2] = static_cast<std::uint8_t>(r.bytes[digits / 2] << 4 | v);
+        const auto at = static_cast<std::size_t>(digits / 2);
+        r[at] = static_cast<std::uint8_t>(r[at] << 4 | v);
         ++digits;
     }
     if (digits != 12) std::abort();
-    return r;
+    return real_from_bytes(r);
 }
 
 std::string hex_digits(Real6 x) {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string out;
-    for (std::uint8_t byte : x.bytes) {
+    for (std::uint8_t byte : real_to_bytes(x)) {
         out += digits[byte >> 4];
         out += digits[byte & 15];
     }

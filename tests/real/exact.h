@@ -77,4 +77,15 @@ console::Real6 bytes(std::string_view hex);
 // The other way: "810000000000", upper case.
 std::string hex_digits(console::Real6 x);
 
+// The parts of a Real6 as its word holds them: the exponent byte in bits 0 to 7, the sign
+// in bit 47.
+constexpr std::uint64_t sign_bit = std::uint64_t{1} << 47;
+constexpr int exponent_byte(console::Real6 x) { return static_cast<int>(x.word & 0xFF); }
+constexpr bool sign_of(console::Real6 x) { return (x.word & sign_bit) != 0; }
+constexpr console::Real6 sign_flipped(console::Real6 x) { return {x.word ^ sign_bit}; }
+constexpr console::Real6 magnitude_of(console::Real6 x) { return {x.word & ~sign_bit}; }
+constexpr console::Real6 with_exponent_byte(console::Real6 x, int e) {
+    return {(x.word & ~std::uint64_t{0xFF}) | static_cast<std::uint8_t>(e)};
+}
+
 }  // namespace real_test

@@ -33,9 +33,9 @@ TEST(RealSqrt, EndsForEveryExponent) {
     real_test::operand_source source(3);
     for (int e = 1; e <= 255; ++e) {
         Real6 x = source.with_exponent(e);
-        x.bytes[5] &= 0x7F;
+        x = real_test::magnitude_of(x);
         // The root's power of two is half of x's, give or take one.
-        const int twice_root_power = 2 * (real_sqrt(x).bytes[0] - 129), power = e - 129;
+        const int twice_root_power = 2 * (real_test::exponent_byte(real_sqrt(x)) - 129), power = e - 129;
         EXPECT_LE(std::abs(twice_root_power - power), 2) << e;
     }
 }
@@ -45,22 +45,21 @@ TEST(RealSqrt, EndsForEveryExponent) {
 // (the halving on the exponent byte), stop once a step moves g below 2^-20 of g.
 TEST(RealSqrt, IsTheNewtonIterationInCoreOperations) {
     const auto newton_root = [](Real6 x) {
-        const int estimate_exponent = 128 + ((x.bytes[0] - 128) >> 1);
-        Real6 g = x;
-        g.bytes[0] = static_cast<std::uint8_t>(estimate_exponent);
+        const int estimate_exponent = 128 + ((real_test::exponent_byte(x) - 128) >> 1);
+        Real6 g = real_test::with_exponent_byte(x, estimate_exponent);
         for (;;) {
             Real6 s = real_add_core(real_div_core(x, g).value, g).value;
-            --s.bytes[0];
+            s = real_test::with_exponent_byte(s, real_test::exponent_byte(s) - 1);
             const Real6 step = real_sub_core(s, g).value;
             g = s;
-            if (step.bytes[0] < estimate_exponent - 20) return g;
+            if (real_test::exponent_byte(step) < estimate_exponent - 20) return g;
         }
     };
     real_test::operand_source source(11);
     for (long i = 0; i < real_test::property_iterations(); ++i) {
         Real6 x = source.any();
-        x.bytes[5] &= 0x7F;
-        if (x.bytes[0] == 0) continue;
+        x = real_test::magnitude_of(x);
+        if (real_test::exponent_byte(x) == 0) continue;
         ASSERT_EQ(real_sqrt(x), newton_root(x)) << testing::PrintToString(x);
     }
 }
@@ -102,6 +101,56 @@ TEST(RealSin, GivesTheListedValues) {
     // The series would not change anything below 2^-20; the argument comes back as it is.
     for (const char* x : {"6B FF FF FF FF 7F", "6B 12 34 56 78 9A", "01 00 00 00 00 80", "00 12 34 56 78 9A"}) {
         EXPECT_EQ(real_sin(bytes(x)), bytes(x)) << x;
+    }
+}
+
+// The sine and cosine are fixed sequences of core operations, step for step, however the
+// library computes them: the whole turns taken off, a negative angle turned positive, the
+// half and quarter turns folded, the series in nested form, the sign of the half turn.
+Real6 sign_inverted(Real6 x) { return real_sub_core(zero, x).value; }  // zero − x: x with its sign bit inverted
+bool below(Real6 x, Real6 y) { return real_compare(x, y) == real_order::less; }
+
+Real6 sine_in_core_operations(Real6 x) {
+    const Real6 two_pi = bytes("83 21 A2 DA 0F 49"), one = bytes("81 00 00 00 00 00");
+    const Real6 coefficients[7] = {bytes("58 9D 39 9F 3F D7"), bytes("60 43 9D 30 92 30"), bytes("67 AA 3F 28 32 D7"),
+                                   bytes("6E B6 2A 1D EF 38"), bytes("74 0D D0 00 0D D0"), bytes("7A 88 88 88 88 08"),
+                                   bytes("7E AB AA AA AA AA")};
+    if (real_test::exponent_byte(x) < 108) return x;
+    const Real6 magnitude = below(x, zero) ? sign_inverted(x) : x;
+    if (!below(magnitude, two_pi)) x = real_mul_core(real_frac(real_div_core(x, two_pi).value), two_pi).value;
+    if (below(x, zero)) x = real_add_core(x, two_pi).value;
+    const bool half_turn = !below(x, pi);
+    if (half_turn) x = real_sub_core(x, pi).value;
+    if (!below(x, half_pi)) x = real_add_core(below(x, zero) ? x : sign_inverted(x), pi).value;
+    if (real_test::exponent_byte(x) >= 108) {
+        const Real6 y = real_mul_core(x, x).value;
+        Real6 s = real_mul_core(coefficients[0], y).value;
+        for (int k = 1; k < 7; ++k) s = real_mul_core(real_add_core(s, coefficients[k]).value, y).value;
+        x = real_mul_core(real_add_core(s, one).value, x).value;
+    }
+    if (half_turn && real_test::exponent_byte(x) != 0) x = sign_inverted(x);
+    return x;
+}
+
+Real6 cosine_in_core_operations(Real6 x) {
+    Real6 t = real_add_core(x, minus_half_pi).value;
+    if (real_test::exponent_byte(t) != 0) t = sign_inverted(t);
+    return sine_in_core_operations(t);
+}
+
+TEST(RealSinCos, AreTheSeriesInCoreOperations) {
+    real_test::operand_source source(17);
+    for (long i = 0; i < real_test::property_iterations(); ++i) {
+        // Mostly arguments of a few turns at most, where every step has work to do.
+        const Real6 x = i % 4 == 0 ? source.any() : source.with_exponent(source.uniform(100, 140));
+        ASSERT_EQ(real_test::hex_digits(real_sin(x)), real_test::hex_digits(sine_in_core_operations(x)))
+            << "sin " << real_test::hex_digits(x);
+        ASSERT_EQ(real_test::hex_digits(real_cos(x)), real_test::hex_digits(cosine_in_core_operations(x)))
+            << "cos " << real_test::hex_digits(x);
+    }
+    for (const Real6 x : {zero, pi, half_pi, minus_half_pi, sign_inverted(pi), real_mul_core(pi, bytes("82 00 00 00 00 00")).value}) {
+        EXPECT_EQ(real_test::hex_digits(real_sin(x)), real_test::hex_digits(sine_in_core_operations(x)));
+        EXPECT_EQ(real_test::hex_digits(real_cos(x)), real_test::hex_digits(cosine_in_core_operations(x)));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "operands.h"
 
+#include "exact.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -29,11 +31,8 @@ std::uint64_t operand_source::fraction() {
 }
 
 Real6 operand_source::with_exponent(int exponent) {
-    Real6 x{};
-    x.bytes[0] = static_cast<std::uint8_t>(exponent);
-    std::uint64_t f = fraction();
-    for (int i = 1; i <= 5; ++i, f >>= 8) x.bytes[i] = static_cast<std::uint8_t>(f);
-    if (uniform(0, 1) == 1) x.bytes[5] = static_cast<std::uint8_t>(x.bytes[5] | 0x80);
+    Real6 x{std::uint64_t{static_cast<std::uint8_t>(exponent)} | (fraction() & 0xFF'FFFF'FFFF) << 8};
+    if (uniform(0, 1) == 1) x = Real6{x.word | sign_bit};
     return x;
 }
 
@@ -49,7 +48,7 @@ Real6 operand_source::any() {
 }
 
 Real6 operand_source::near(Real6 x, int spread) {
-    const int exponent = x.bytes[0] == 0 ? uniform(1, 255) : x.bytes[0] + uniform(-spread, spread);
+    const int exponent = exponent_byte(x) == 0 ? uniform(1, 255) : exponent_byte(x) + uniform(-spread, spread);
     return with_exponent(std::clamp(exponent, 1, 255));
 }
 

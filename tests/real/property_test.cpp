@@ -23,7 +23,7 @@ using real_test::underflow_check;
 
 using real_test::zero;
 
-bool negative(Real6 x) { return (x.bytes[5] & 0x80) != 0; }
+bool negative(Real6 x) { return real_test::sign_of(x); }
 
 exact minus(exact v) {
     if (!v.magnitude.is_zero()) v.negative = !v.negative;
@@ -52,7 +52,7 @@ TEST(RealProperty, QuotientIsTheExactQuotientRoundedHalvesAway) {
     for (long i = 0; i < property_iterations(); ++i) {
         const Real6 x = source.any();
         Real6 y = i % 4 == 0 ? source.near(x, 1) : source.any();
-        if (y.bytes[0] == 0) y = source.near(x, 2);
+        if (real_test::exponent_byte(y) == 0) y = source.near(x, 2);
         expect_result(real_div_core(x, y), real_test::nearest_quotient(x, y), x, y);
     }
 }
@@ -61,8 +61,8 @@ TEST(RealProperty, QuotientIsTheExactQuotientRoundedHalvesAway) {
 // that the smaller operand drops can leave the result one unit above the nearest value.
 void check_sum(real_result actual, Real6 x, Real6 y, exact sum, bool signs_agree) {
     const rounded expected = nearest(sum, underflow_check::before_rounding);
-    const int d = std::abs(x.bytes[0] - y.bytes[0]);
-    if (x.bytes[0] == 0 || y.bytes[0] == 0 || signs_agree || d <= 8) {
+    const int d = std::abs(real_test::exponent_byte(x) - real_test::exponent_byte(y));
+    if (real_test::exponent_byte(x) == 0 || real_test::exponent_byte(y) == 0 || signs_agree || d <= 8) {
         expect_result(actual, expected, x, y);
         return;
     }
@@ -88,9 +88,9 @@ TEST(RealProperty, ValueMinusItselfIsSixZeroBytes) {
     for (long i = 0; i < property_iterations(); ++i) {
         const Real6 x = source.any();
         Real6 minus_x = x;
-        minus_x.bytes[5] ^= 0x80;
+        minus_x = real_test::sign_flipped(minus_x);
         ASSERT_EQ(real_sub_core(x, x).value, zero) << testing::PrintToString(x);
-        if (x.bytes[0] != 0) {
+        if (real_test::exponent_byte(x) != 0) {
             ASSERT_EQ(real_add_core(x, minus_x).value, zero) << testing::PrintToString(x);
         }
     }
@@ -146,7 +146,7 @@ TEST(RealProperty, IntegerPartPlusFractionIsTheValue) {
         ASSERT_EQ(real_test::exact_compare(parts, exact_value(x)), std::strong_ordering::equal) << testing::PrintToString(x);
         // The integer part is an integer no larger in magnitude than x, the fraction below 1.
         ASSERT_EQ(real_test::exact_integer(whole, false).value_or(1), real_test::exact_integer(x, false).value_or(1));
-        ASSERT_TRUE(fraction.bytes[0] <= 128 && (fraction.bytes[0] == 0 || negative(fraction) == negative(x)))
+        ASSERT_TRUE(real_test::exponent_byte(fraction) <= 128 && (real_test::exponent_byte(fraction) == 0 || negative(fraction) == negative(x)))
             << testing::PrintToString(x);
     }
 }

@@ -139,6 +139,7 @@ TEST(Real6Tool, ExplainsBadInputAndGoesOn) {
         {"sqrt " + one + " " + one, "bad input: 'sqrt' takes 1 operand, not 2"},
         {"sqrt 81000000000", "bad input: '81000000000' is not 12 hexadecimal digits"},
         {"sqrt 81000000000G", "bad input: '81000000000G' is not 12 hexadecimal digits"},
+        {"sqrt 8100000000000", "bad input: '8100000000000' is not 12 hexadecimal digits"},
         {"from_int 2147483648", "bad input: '2147483648' is not a 32-bit signed decimal integer"},
         {"from_int 12x", "bad input: '12x' is not a 32-bit signed decimal integer"},
         {"from_int -", "bad input: '-' is not a 32-bit signed decimal integer"},
@@ -162,6 +163,7 @@ TEST(Real6Tool, SkipsBlankLinesAndTakesAnyBlanks) {
     EXPECT_EQ(run_lines("sqr 8400000000" + std::string("20")), hex(nearest_ratio(100, 1)) + "\n")
         << "a last line without its line end";
     EXPECT_EQ(run_lines("cmp 81fa33f30435 81FA33F30435\n"), "0\n") << "lower-case digits";
+    EXPECT_EQ(run_lines("\vcmp\f810000000000\v\f810000000080\f\n"), "1\n") << "vertical tabs and form feeds";
 }
 
 TEST(Real6Tool, DoesOneOperationFromTheCommandLine) {

@@ -10,8 +10,8 @@ namespace console {
 
 inline void PrintTo(const Real6& x, std::ostream* out) {
     char text[20];
-    std::snprintf(text, sizeof text, "%02X %02X %02X %02X %02X %02X", x.bytes[0], x.bytes[1], x.bytes[2],
-                  x.bytes[3], x.bytes[4], x.bytes[5]);
+    const real_bytes b = real_to_bytes(x);
+    std::snprintf(text, sizeof text, "%02X %02X %02X %02X %02X %02X", b[0], b[1], b[2], b[3], b[4], b[5]);
     *out << text;
 }
 

@@ -64,8 +64,8 @@ TEST(DivisionByAConstant, IsTheCoreDivision) {
     for (long i = 0; i < real_test::property_iterations(); ++i) {
         const console::Real6 x = source.any();
         console::Real6 y = i % 4 == 0 ? source.near(x, 1) : source.any();
-        if (y.bytes[0] == 0) y = source.near(x, 2);
-        if ((word_of(y) & fraction_mask << guard_bits) == 0) y.bytes[1] |= 1;  // D = 2^39 has no 64-bit reciprocal
+        if (real_test::exponent_byte(y) == 0) y = source.near(x, 2);
+        if ((word_of(y) & fraction_mask << guard_bits) == 0) y.word |= 1 << guard_bits;  // D = 2^39 has no 64-bit reciprocal
         const word_result expected = div_words(word_of(x), word_of(y));
         const word_result got = div_by_constant_words(word_of(x), divisor_of(word_of(y)));
         ASSERT_EQ(got.error, expected.error) << testing::PrintToString(x) << " / " << testing::PrintToString(y);

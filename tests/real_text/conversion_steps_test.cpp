@@ -40,12 +40,12 @@ TEST(TimesTen, Table) {
         {integer(1), {integer(10), error_code::none}, "1.25 × 8"},
         {integer(7), {integer(70), error_code::none}, "1.75 × 1.25 carries out of 48 bits: exponent raised by 4"},
         {ratio(1, 10), {integer(1), error_code::none}, "the nearest 0.1, times ten, rounds to exactly 1"},
-        {Real6{{0x81, 0x02, 0, 0, 0, 0}}, {Real6{{0x84, 0x03, 0, 0, 0, 0x20}}, error_code::none},
+        {real_from_bytes({0x81, 0x02, 0, 0, 0, 0}), {real_from_bytes({0x84, 0x03, 0, 0, 0, 0x20}), error_code::none},
          "1 + 2^-38: an exact half in the guard bits rounds up"},
-        {Real6{{0xFC, 0xCC, 0xCC, 0xCC, 0xCC, 0x4C}}, {largest, error_code::none},
+        {real_from_bytes({0xFC, 0xCC, 0xCC, 0xCC, 0xCC, 0x4C}), {largest, error_code::none},
          "the largest value whose tenfold is in range: exactly the largest Real6"},
-        {Real6{{0xFC, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}}, {Real6{}, error_code::real_overflow}, "one unit more: overflow"},
-        {Real6{{0xFD, 0, 0, 0, 0, 0}}, {Real6{}, error_code::real_overflow}, "exponent byte 253 + 3 is beyond 255"},
+        {real_from_bytes({0xFC, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}), {Real6{}, error_code::real_overflow}, "one unit more: overflow"},
+        {real_from_bytes({0xFD, 0, 0, 0, 0, 0}), {Real6{}, error_code::real_overflow}, "exponent byte 253 + 3 is beyond 255"},
     };
     for (const auto& c : cases) {
         real_result r = times_ten(c.x);
@@ -64,8 +64,8 @@ TEST(TimesTenProperty, SameAsTheCoreMultiplicationByTen) {
     const long iterations = property_iterations();
     for (long i = 0; i < iterations; ++i) {
         Real6 x = random_real(random);
-        x.bytes[5] &= 0x7F;
-        if (x.bytes[0] == 0) x = Real6{};
+        x = real_test::magnitude_of(x);
+        if (real_test::exponent_byte(x) == 0) x = Real6{};
         real_result ours = times_ten(x);
         real_result product = real_mul_core(x, ten);
         ASSERT_EQ(ours.error, product.error) << testing::PrintToString(x);

@@ -28,8 +28,7 @@ inline console::Real6 nearest_real(uint128 n) {
 }
 
 inline console::Real6 negated(console::Real6 x) {
-    x.bytes[5] ^= 0x80;
-    return x;
+    return real_test::sign_flipped(x);
 }
 
 inline console::Real6 integer(std::int64_t n) {
@@ -59,19 +58,12 @@ inline console::Real6 nearest_sqrt(std::uint64_t n) {
     }
     if (scaled - root * root > root) ++root;
     console::Real6 r = nearest_real(root);  // root × 2^(root_bits − 40) is the value
-    r.bytes[0] = static_cast<std::uint8_t>(r.bytes[0] + root_bits - 40);
-    return r;
+    return real_test::with_exponent_byte(r, real_test::exponent_byte(r) + root_bits - 40);
 }
 
 // Any six bytes: every exponent byte, sign and fraction, zeros of any sign included.
 inline console::Real6 random_real(std::mt19937_64& random) {
-    console::Real6 x;
-    std::uint64_t bits = random();
-    for (auto& byte : x.bytes) {
-        byte = static_cast<std::uint8_t>(bits);
-        bits >>= 8;
-    }
-    return x;
+    return console::Real6{random() & 0xFFFF'FFFF'FFFF};
 }
 
 inline std::string text_of(console::Real6 value, std::int16_t precision) {

@@ -109,18 +109,52 @@ TEST(ReadReal, TokensAtTheEdgesOfTheRange) {
     EXPECT_EQ(built.value, step_by_step(ones_and_zeros).value);
     EXPECT_EQ(text_of(built.value, -11), " 1.0000000000E+38");
     Real6 nearest = nearest_real(ten_to_38);
-    ASSERT_EQ(built.value.bytes[0], nearest.bytes[0]);
-    std::uint64_t built_bits = 0, nearest_bits = 0;
-    for (int i = 5; i >= 1; --i) {
-        built_bits = built_bits << 8 | built.value.bytes[i];
-        nearest_bits = nearest_bits << 8 | nearest.bytes[i];
-    }
+    ASSERT_EQ(real_test::exponent_byte(built.value), real_test::exponent_byte(nearest));
+    const std::uint64_t built_bits = built.value.word >> 8, nearest_bits = nearest.word >> 8;
     EXPECT_LE(built_bits > nearest_bits ? built_bits - nearest_bits : nearest_bits - built_bits, 1u)
         << "within one unit in the last place of the nearest";
 
     text_conversion largest = convert("1.7014118346E38");
     ASSERT_FALSE(largest.failed) << "just below the largest Real6";
-    EXPECT_EQ(largest.value.bytes[0], 0xFF);
+    EXPECT_EQ(real_test::exponent_byte(largest.value), 0xFF);
+}
+
+// The exponent part may be -63 to 63 whatever the combined power: fraction digits bring
+// 63 within the range of a Real6, and a long integer part brings -63 above zero.
+TEST(ReadReal, ExponentPartAtItsLimits) {
+    const std::string tenth_to_the_25 = "0." + std::string(24, '0') + "1";  // 10^-25: 25 fraction digits
+    const std::string tenth_to_the_26 = "0." + std::string(25, '0') + "1";
+    const std::string ten_to_the_38 = "1" + std::string(38, '0');
+    const Real6 from_10_38 = nearest_real(power_of_ten(38));
+    const struct {
+        std::string token;
+        bool fails;
+        Real6 expected;  // when it does not fail
+        const char* why;
+    } cases[] = {
+        {tenth_to_the_25 + "E63", false, from_10_38, "the largest exponent, m = 38"},
+        {tenth_to_the_25 + "E+63", false, from_10_38, ""},
+        {tenth_to_the_25 + "E$3F", false, from_10_38, "63 in hexadecimal"},
+        {tenth_to_the_26 + "E64", true, {}, "one above the largest exponent, though m = 38"},
+        {tenth_to_the_26 + "E$40", true, {}, "64 in hexadecimal"},
+        {ten_to_the_38 + "E-63", false, step_by_step(ten_to_the_38 + "E-63").value, "the smallest exponent, m = -63"},
+        {"1E-63", false, Real6{}, "the smallest exponent: below the smallest Real6, zero"},
+        {ten_to_the_38 + "E-64", true, {}, "one below the smallest exponent, though m = -64"},
+        {"1E-64", true, {}, ""},
+        {"1E-$40", true, {}, "-64 in hexadecimal"},
+    };
+    for (const auto& c : cases) {
+        const text_conversion t = convert(c.token);
+        const read_result r = read_from(c.token + " 9\r\n");
+        EXPECT_EQ(t.failed, c.fails) << c.token << ": " << c.why;
+        EXPECT_EQ(r.error, c.fails ? 106 : 0) << c.token << ": " << c.why;
+        EXPECT_EQ(r.left, " 9\r\n") << c.token;
+        if (c.fails) continue;
+        EXPECT_EQ(t.left_over, 0) << c.token;
+        EXPECT_EQ(t.value, c.expected) << c.token << ": " << c.why;
+        EXPECT_EQ(r.value, c.expected) << c.token << ": " << c.why;
+    }
+    EXPECT_NE(step_by_step(ten_to_the_38 + "E-63").value, Real6{}) << "10^-25 is no zero";
 }
 
 TEST(ReadReal, TokensThatFail) {
@@ -178,6 +212,35 @@ TEST(TextToReal, CharactersLeftOver) {
         EXPECT_EQ(t.value, c.value) << c.text;
     }
     EXPECT_TRUE(text_to_real(nullptr, 0).failed);
+}
+
+// A _real6 literal has the bits that reading its text gives, rounding and all; the texts
+// it refuses do not compile (console.wrong_items_give_one_error).
+TEST(RealLiteral, IsTheValueOfItsTextRead) {
+    const struct {
+        Real6 literal;
+        std::string text;
+    } cases[] = {
+        {"0.5"_real6, "0.5"},
+        {"0.1"_real6, "0.1"},                                    // rounded at every digit
+        {"-2.5E-3"_real6, "-2.5E-3"},                            // sign, fraction and exponent
+        {"3.14159265358979"_real6, "3.14159265358979"},          // more digits than the type holds
+        {"12345678901234567890"_real6, "12345678901234567890"},  // past 2^40: no longer exact
+        {"1.69e38"_real6, "1.69e38"},                            // just below the literal's limit
+        {"0.000169e42"_real6, "1.69e38"},                        // the limit counts the fraction's zeros
+        {"1e-63"_real6, "1e-63"},                                // below the smallest real: zero
+        {".5"_real6, ".5"},
+        {"5."_real6, "5"},
+        {"+7"_real6, "7"},
+        {"-0"_real6, "0"},
+    };
+    for (const auto& c : cases) {
+        const text_conversion read = convert(c.text);
+        ASSERT_FALSE(read.failed) << c.text;
+        EXPECT_EQ(c.literal, read.value) << c.text;
+    }
+    EXPECT_EQ("0.5"_real6, ratio(1, 2));
+    EXPECT_EQ("-40"_real6, integer(-40));
 }
 
 TEST(ReadReal, FromTheInputStream) {

@@ -133,7 +133,7 @@ TEST(RealToDigits, EveryExponentByteScalesIntoOneToTen) {
     for (int e = 1; e <= 255; ++e) {
         for (std::uint8_t top : {std::uint8_t{0x00}, std::uint8_t{0x7F}}) {
             std::uint8_t rest = top == 0 ? 0 : 0xFF;
-            Real6 x{{static_cast<std::uint8_t>(e), rest, rest, rest, rest, top}};
+            const Real6 x = real_from_bytes({static_cast<std::uint8_t>(e), rest, rest, rest, rest, top});
             real_internal::real_digits d = real_internal::real_to_digits(x);
             EXPECT_NE(d.digits[0], '0') << testing::PrintToString(x);
             for (int i = 0; i < real_internal::real_digit_count; ++i) {

@@ -6,14 +6,22 @@
 //
 //   FAULT_CALL   read, write, close or wait (a ppoll for input): the kind of call that fails
 //   FAULT_AT     n: the n-th call of that kind fails, counted from 1
-//   FAULT_ERRNO  EIO, ENOSPC, EPIPE, EBADF, EAGAIN: that call fails with that errno;
+//   FAULT_ERRNO  EIO, ENOSPC, EPIPE, EBADF, EAGAIN, and the other errors a read or write
+//                may meet (EPERM, EACCES, EROFS, EISDIR, ENOMEM, EDQUOT, EFBIG, ECONNRESET,
+//                ENXIO, ENODEV, EINVAL): that call fails with that errno;
 //                EINTR: that call and the next two of its kind (its retries) fail so;
 //                short: a read or write moves at most one byte (a close fails with EIO);
+//                zero: a write takes no byte and reports no error, returning 0, as a
+//                device or a full disk may (a read returning 0 is the end of the input);
+//                partial-EIO, partial-ENOSPC: a read or write moves half its bytes (all
+//                of a single one), and the next call of its kind fails with that errno,
+//                as a disk that fills up or a device that fails during a transfer;
 //                interrupt: the process gets SIGINT just before that call runs, as when
 //                Ctrl-C comes while the call is about to wait (the only mode of a wait)
 //   FAULT_LOG    a file that receives one letter per read, write or close, r, w or c, in
 //                upper case for the call that was made to fail: how many calls a run
-//                makes, and whether the fault was met (waits are not written)
+//                makes, and whether the fault was met (both calls of a partial mode;
+//                waits are not written)
 //
 // Without FAULT_CALL every call passes unchanged. Each call here does only
 // async-signal-safe work, as the calls it stands for may come from a signal handler.
@@ -46,6 +54,8 @@ long fault_at = 0;
 long fault_calls = 1;  // calls from fault_at on that fail
 int fault_errno = 0;   // 0: a short write
 bool interrupt_first = false;
+bool zero_first = false;     // the chosen write returns 0
+bool partial_first = false;  // the chosen call moves half; the next one fails with fault_errno
 int log_fd = -1;
 long calls[4];
 
@@ -61,7 +71,11 @@ int errno_named(const char* name) {
         const char* name;
         int value;
     } names[] = {{"EIO", EIO},     {"ENOSPC", ENOSPC}, {"EPIPE", EPIPE}, {"EBADF", EBADF},
-                 {"EINTR", EINTR}, {"EAGAIN", EAGAIN}, {"short", 0},   {"interrupt", 0}};
+                 {"EINTR", EINTR}, {"EAGAIN", EAGAIN}, {"short", 0},   {"interrupt", 0},
+                 {"zero", 0},     {"partial-EIO", EIO}, {"partial-ENOSPC", ENOSPC},
+                 {"EPERM", EPERM}, {"EACCES", EACCES}, {"EROFS", EROFS}, {"EISDIR", EISDIR},
+                 {"ENOMEM", ENOMEM}, {"EDQUOT", EDQUOT}, {"EFBIG", EFBIG}, {"ECONNRESET", ECONNRESET},
+                 {"ENXIO", ENXIO}, {"ENODEV", ENODEV}, {"EINVAL", EINVAL}};
     for (const auto& entry : names)
         if (std::strcmp(entry.name, name) == 0) return entry.value;
     return -1;
@@ -79,6 +93,8 @@ __attribute__((constructor)) void load_plan() {
     if (kind == nullptr || at == nullptr || error == nullptr) return;
     fault_errno = errno_named(error);
     interrupt_first = std::strcmp(error, "interrupt") == 0;
+    zero_first = std::strcmp(error, "zero") == 0;
+    partial_first = std::strncmp(error, "partial-", 8) == 0;
     fault_at = std::atol(at);
     if (fault_errno < 0 || fault_at < 1) std::abort();  // a mistake in the test, not a run
     if (std::strcmp(kind, "read") == 0) faulty_kind = read_call;
@@ -87,12 +103,21 @@ __attribute__((constructor)) void load_plan() {
     if (std::strcmp(kind, "wait") == 0) faulty_kind = wait_call;
     if (faulty_kind == no_call || (faulty_kind == wait_call && !interrupt_first)) std::abort();
     if (fault_errno == EINTR) fault_calls = 3;
+    if (partial_first) fault_calls = 2;
 }
 
-// Counts the call; true when it is to fail. The chosen call of the interrupt mode does
+// The part of a call of `size` bytes that the call is to move: all of it, or what its
+// mode leaves.
+size_t moved(size_t size, long n) {
+    if (partial_first && n == fault_at) return size < 2 ? size : size / 2;
+    if (zero_first) return 0;
+    return size < 1 ? size : 1;
+}
+
+// Counts the call; true when it is to fail or to move less than asked. The chosen call of the interrupt mode does
 // not fail: the signal comes first, then the call runs as it would have.
-bool count(call_kind kind) {
-    long n = ++calls[kind];
+bool count(call_kind kind, long& n) {
+    n = ++calls[kind];
     bool chosen = kind == faulty_kind && n >= fault_at && n < fault_at + fault_calls;
     if (log_fd >= 0 && kind != wait_call) real_write(log_fd, &log_letters[chosen][kind], 1);
     if (chosen && interrupt_first) {
@@ -104,22 +129,30 @@ bool count(call_kind kind) {
 
 }  // namespace
 
+// The chosen call moves part of its bytes rather than failing.
+bool moves_part(long n) { return fault_errno == 0 || (partial_first && n == fault_at); }
+
 extern "C" ssize_t read(int fd, void* buffer, size_t size) {
-    if (!count(read_call)) return real_read(fd, buffer, size);
-    if (fault_errno == 0) return real_read(fd, buffer, size < 1 ? size : 1);
+    long n = 0;
+    if (!count(read_call, n)) return real_read(fd, buffer, size);
+    if (zero_first) return real_read(fd, buffer, size);  // a read of nothing is the end of the input: not this mode
+    if (moves_part(n)) return real_read(fd, buffer, moved(size, n));
     errno = fault_errno;
     return -1;
 }
 
 extern "C" ssize_t write(int fd, const void* bytes, size_t size) {
-    if (!count(write_call)) return real_write(fd, bytes, size);
-    if (fault_errno == 0) return real_write(fd, bytes, size < 1 ? size : 1);
+    long n = 0;
+    if (!count(write_call, n)) return real_write(fd, bytes, size);
+    if (zero_first) return 0;
+    if (moves_part(n)) return real_write(fd, bytes, moved(size, n));
     errno = fault_errno;
     return -1;
 }
 
 extern "C" int close(int fd) {
-    if (!count(close_call)) return real_close(fd);
+    long n = 0;
+    if (!count(close_call, n)) return real_close(fd);
     // An interrupted close has released the handle on Linux all the same; so does a
     // failing one.
     real_close(fd);
@@ -134,6 +167,7 @@ extern "C" int close(int fd) {
 #endif
 extern "C" int ppoll(pollfd* fds, nfds_t n, const timespec* timeout, const sigset_t* mask) {
     const bool for_input = n == 1 && fds != nullptr && (fds->events & POLLIN) != 0;
-    if (for_input) count(wait_call);
+    long counted = 0;
+    if (for_input) count(wait_call, counted);
     return real_ppoll(fds, n, timeout, mask);
 }

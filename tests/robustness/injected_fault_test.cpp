@@ -29,11 +29,19 @@ using test_support::temporary_file;
 
 struct injected_fault {
     const char* errno_name;
-    int exit_code;  // the run-time error it ends with; 0: retried, changes nothing
+    int exit_code;        // the run-time error it ends with; 0: retried, changes nothing
+    const char* kinds;    // the calls it is made on: r, w, c
+    bool partial = false;  // moves part of the bytes, and the next call of its kind fails
 };
 
+// A write that takes nothing is no error of its own, but it must not be tried for ever:
+// it ends the program as a full disk does. A call that is partly done before the next
+// fails is what a filling disk or a failing device does in the middle of a transfer.
 const injected_fault injected_faults[] = {
-    {"EIO", 162}, {"ENOSPC", 101}, {"EPIPE", 109}, {"EBADF", 6}, {"EINTR", 0}, {"EAGAIN", 0}, {"short", 0},
+    {"EIO", 162, "rwc"},   {"ENOSPC", 101, "rwc"}, {"EPIPE", 109, "rwc"},
+    {"EBADF", 6, "rwc"},   {"EINTR", 0, "rwc"},    {"EAGAIN", 0, "rwc"},
+    {"short", 0, "rw"},    {"zero", 101, "w"},     {"partial-EIO", 162, "rw", true},
+    {"partial-ENOSPC", 101, "w", true},
 };
 
 const char* const call_kinds[] = {"read", "write", "close"};
@@ -47,11 +55,12 @@ struct traced_run {
         for (char c : calls) n += c == letter || c == letter - 'a' + 'A';
         return n;
     }
-    bool met_the_fault() const {
-        for (char c : calls)
-            if (c >= 'A' && c <= 'Z') return true;
-        return false;
+    long faults_met() const {
+        long n = 0;
+        for (char c : calls) n += c >= 'A' && c <= 'Z';
+        return n;
     }
+    bool met_the_fault() const { return faults_met() > 0; }
 };
 
 // What is run: a program or the tool, its arguments and its standard input.
@@ -113,7 +122,9 @@ std::string violation(const traced_run& faulted, const traced_run& clean, const 
                       long n) {
     const run_result& run = faulted.run;
     if (!faulted.met_the_fault()) return "the fault was never met";
-    if (fault.exit_code == 0) {
+    // The part of a partial call is taken like any short one; when no call of its kind
+    // follows, nothing fails.
+    if (fault.exit_code == 0 || (fault.partial && faulted.faults_met() == 1)) {
         if (run.exit_code != clean.run.exit_code) return "exit code " + std::to_string(run.exit_code);
         if (run.output != clean.run.output) return "output changed: " + first_difference(run.output, clean.run.output);
         return {};
@@ -123,7 +134,12 @@ std::string violation(const traced_run& faulted, const traced_run& clean, const 
     // when the failing call is the report's own write, the report is lost.
     const bool already_ending = clean.run.exit_code != 0 && run.exit_code == clean.run.exit_code;
     if (already_ending && kind == 'w' && n == clean.count('w')) {
-        if (run.output != clean_output) return "output without the report changed: " + first_difference(run.output, clean_output);
+        // A partial write of the report leaves the start of it.
+        const std::string& whole = clean.run.output;
+        const bool start_of_report = fault.partial && run.output.size() >= clean_output.size() &&
+                                     run.output.size() < whole.size() && whole.compare(0, run.output.size(), run.output) == 0;
+        if (run.output != clean_output && !start_of_report)
+            return "output without the report changed: " + first_difference(run.output, clean_output);
         return {};
     }
     // A refill that fails inside a token leaves the part collected before it, and when
@@ -153,7 +169,7 @@ std::map<std::string, long> sweep(const subject& what, rule broken) {
     EXPECT_GT(clean.count('r') + clean.count('w'), 0) << "no call passed the interposer";
     for (const char* kind : call_kinds) {
         for (const injected_fault& fault : injected_faults) {
-            if (kind[0] == 'c' && std::string(fault.errno_name) == "short") continue;
+            if (std::string(fault.kinds).find(kind[0]) == std::string::npos) continue;
             for (long n = 1; n <= clean.count(kind[0]); ++n) {
                 const traced_run faulted = run_traced(what, {std::string("FAULT_CALL=") + kind, "FAULT_AT=" + std::to_string(n),
                                                              std::string("FAULT_ERRNO=") + fault.errno_name});
@@ -193,6 +209,44 @@ TEST_P(InjectedFaults, EveryCallFailingInTurnEndsAsDocumented) {
 INSTANTIATE_TEST_SUITE_P(Programs, InjectedFaults, testing::ValuesIn(exercise_programs()),
                          [](const auto& row) { return row.param; });
 
+// Each error a write or a read may meet ends the program with its own number: the first
+// write (the opening line, to a file) or the first read fails with it.
+TEST(InjectedFaults, EveryErrorEndsWithItsNumber) {
+    const struct {
+        const char* errno_name;
+        int exit_code;
+    } rows[] = {
+        {"EPERM", 5},        {"EACCES", 5},     {"EROFS", 5},   {"EISDIR", 5},   {"EBADF", 6},
+        {"ENOMEM", 8},       {"ENOSPC", 101},   {"EDQUOT", 101}, {"EFBIG", 101}, {"EPIPE", 109},
+        {"ECONNRESET", 109}, {"ENXIO", 152},    {"ENODEV", 152}, {"EIO", 162},   {"EINVAL", 31},
+    };
+    const subject addition{program_path("addition"), {}, "2\n3\n\n"};
+    for (const auto& r : rows) {
+        for (const char* kind : {"read", "write"}) {
+            const traced_run run = run_traced(addition, {std::string("FAULT_CALL=") + kind, "FAULT_AT=1",
+                                                         std::string("FAULT_ERRNO=") + r.errno_name});
+            EXPECT_TRUE(run.met_the_fault()) << kind << " " << r.errno_name;
+            EXPECT_EQ(run.run.exit_code, r.exit_code) << kind << " " << r.errno_name;
+        }
+    }
+}
+
+// A terminal hands every statement over at once; a write there that takes no byte ends
+// the program with 101 as it does for a file, rather than losing the statement or trying
+// for ever.
+TEST(InjectedFaults, WriteThatTakesNothingAtATerminalIs101) {
+    for (const char* n : {"1", "2"}) {
+        test_support::pty_session session(program_path("addition"),
+                                          test_support::pty_options{.environment = {"LD_PRELOAD=" FAULT_INTERPOSER,
+                                                                                    "FAULT_CALL=write", std::string("FAULT_AT=") + n,
+                                                                                    "FAULT_ERRNO=zero",
+                                                                                    "ASAN_OPTIONS=verify_asan_link_order=0"}});
+        EXPECT_TRUE(session.exits_with(101)) << "write " << n;
+        EXPECT_TRUE(std::regex_search(session.output(), std::regex("Runtime error 101 at 0000:[0-9A-F]{4}\\.\r\r\n$")))
+            << "write " << n << ": " << escaped(session.output());
+    }
+}
+
 // The tool: a failed read or write ends it with 2 and one line on standard error that
 // names the stream and the reason; its answers before that are the start of the
 // fault-free answers. A retried failure changes nothing.
@@ -201,7 +255,7 @@ std::string tool_violation(const traced_run& faulted, const traced_run& clean, c
     const run_result& run = faulted.run;
     if (!faulted.met_the_fault()) return "the fault was never met";
     if (run.signal != 0 || run.hung) return "ended by a signal or hung";
-    if (fault.exit_code == 0) {
+    if (fault.exit_code == 0 || (fault.partial && faulted.faults_met() == 1)) {
         if (run.exit_code != clean.run.exit_code) return "exit code " + std::to_string(run.exit_code);
         if (run.output != clean.run.output) return "output changed: " + first_difference(run.output, clean.run.output);
         if (run.errors != clean.run.errors) return "standard error changed: " + escaped(run.errors);

@@ -59,6 +59,17 @@ TEST_P(AtATerminal, ShowsWhatItWritesToAFile) {
 INSTANTIATE_TEST_SUITE_P(Programs, AtATerminal, testing::ValuesIn(exercise_programs()),
                          [](const auto& row) { return row.param; });
 
+// A terminal shows each byte of the code page as its character in UTF-8: the bytes 32 to
+// 127 as they are, the rest as two or three bytes.
+TEST(Terminal, ShowsEveryByteAsItsCharacter) {
+    pty_session session(SIGNAL_PROBE, test_support::pty_options{.arguments = {"every-byte"}});
+    ASSERT_TRUE(session.exits_with(0));
+    std::string expected;
+    for (int byte = 32; byte < 256; ++byte) expected += static_cast<char>(byte);
+    expected += "\r\nexit procedure ran\r\n";
+    EXPECT_EQ(escaped(written_to_screen(session.output())), escaped(expected));
+}
+
 struct interruption {
     const char* name;
     bool in_closing_pause;  // otherwise at the first prompt
@@ -93,16 +104,22 @@ TEST_P(CtrlC, Ends255AfterWritingEverything) {
         session.send(answer);
     }
     ASSERT_TRUE(session.waits_for_next_input());
+    // Ctrl-C makes the terminal discard what it has not yet passed on: the screen must
+    // already hold everything before the key goes in.
+    const std::string expected = written_before(program, how.in_closing_pause);
+    std::string echoes;
+    for (int i = 0; i < answers; ++i) echoes += answer_echo;
+    const bool output_to_file = how.output_to_file;
+    ASSERT_TRUE(session.shows([&](const std::string& shown) {
+        return output_to_file ? shown.size() >= echoes.size() : written_to_screen(shown).size() >= expected.size();
+    }));
     session.send(pty_session::ctrl_c);
     ASSERT_TRUE(session.exits_with(255));
 
     std::string screen = session.output();
     ASSERT_TRUE(screen.ends_with("^C")) << escaped(screen);
     screen.resize(screen.size() - 2);
-    const std::string expected = written_before(program, how.in_closing_pause);
     if (how.output_to_file) {
-        std::string echoes;
-        for (int i = 0; i < answers; ++i) echoes += answer_echo;
         EXPECT_EQ(escaped(screen), escaped(echoes));
         EXPECT_EQ(escaped(out.contents()), escaped(expected));
     } else {

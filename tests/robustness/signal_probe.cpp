@@ -4,7 +4,11 @@
 //
 //   signal_probe exit-procedure   writes a line, then pauses
 //   signal_probe slow-exit        the same, with an exit procedure that pauses too
+//   signal_probe chained-exit     writes a line and stops; its exit procedure writes a
+//                                 line, sets the usual one and pauses
 //   signal_probe busy-writing     writes numbered lines without end
+//   signal_probe many-lines       writes 3000 numbered lines, then stops
+//   signal_probe every-byte       writes the bytes 32 to 255 as one line, then stops
 //   signal_probe computing        writes a line, then computes without end and without a
 //                                 statement
 //   signal_probe divide           writes a one-byte prompt, then divides by zero
@@ -28,6 +32,12 @@ void slow_farewell() {
 
 // Volatile, so that the compiler can neither fold the division nor replace it: it stays
 // the processor's divide instruction, which faults on x86.
+void chained_farewell() {
+    write_line(output_stream, "first exit procedure"_cp866);
+    exit_procedure = farewell;
+    pause(input_stream);
+}
+
 volatile int zero = 0;
 volatile int dividend = 100;
 
@@ -40,12 +50,22 @@ int main(int argc, char** argv) {
     exit_procedure = farewell;
 
     if (std::strcmp(mode, "slow-exit") == 0) exit_procedure = slow_farewell;
+    if (std::strcmp(mode, "chained-exit") == 0) {
+        exit_procedure = chained_farewell;
+        write_line(output_stream, "started"_cp866);
+    }
 
     if (std::strcmp(mode, "exit-procedure") == 0 || std::strcmp(mode, "slow-exit") == 0) {
         write_line(output_stream, "started"_cp866);
         pause(input_stream);
     } else if (std::strcmp(mode, "busy-writing") == 0) {
         for (std::int16_t i = 0;; i = add16(i, 1)) write_line(output_stream, "line "_cp866, i);
+    } else if (std::strcmp(mode, "many-lines") == 0) {
+        for (std::int16_t i = 0; i < 3000; i = add16(i, 1)) write_line(output_stream, "line "_cp866, i);
+    } else if (std::strcmp(mode, "every-byte") == 0) {
+        std::uint8_t bytes[224];
+        for (int i = 0; i < 224; ++i) bytes[i] = static_cast<std::uint8_t>(32 + i);
+        write_line(output_stream, text{bytes, sizeof bytes});
     } else if (std::strcmp(mode, "computing") == 0) {
         write_line(output_stream, "computing"_cp866);
         for (;;) zero = zero + 0;

@@ -175,6 +175,30 @@ TEST(UserBreak, SecondBreakInTheExitProcedureEndsAtOnce) {
     EXPECT_TRUE(session.exits_with(255));
 }
 
+// An exit procedure of a normal stop that sets another one and then waits: the other one
+// runs when the wait ends; a break in the wait ends the program at once with 255, without
+// the other one and without a report.
+TEST(UserBreak, InAnExitProcedureThatSetAnotherEndsAtOnce) {
+    const struct {
+        const char* name;
+        std::string_view key;
+        int exit_code;
+        std::string ending;  // the screen after the first exit procedure's line
+    } rows[] = {
+        {"enter", "\r", 0, "\r\nexit procedure ran\r\r\n"},
+        {"ctrl_c", pty_session::ctrl_c, 255, "^C"},
+    };
+    for (const auto& r : rows) {
+        pty_session session(probe, pty_options{.arguments = {"chained-exit"}});
+        const std::string first = "started\r\r\nfirst exit procedure\r\r\n";
+        ASSERT_TRUE(session.expect(first)) << r.name;
+        ASSERT_TRUE(session.waits_for_input()) << r.name;
+        session.send(r.key);
+        ASSERT_TRUE(session.exits_with(r.exit_code)) << r.name;
+        EXPECT_EQ(escaped(session.output()), escaped(first + r.ending)) << r.name;
+    }
+}
+
 // A break while the program writes without ever waiting ends it at the end of the
 // statement, with the exit procedure's line after whole lines of output.
 TEST(UserBreak, EndsAProgramThatNeverWaits) {

@@ -1,6 +1,7 @@
 // Streams whose operation tables the test fills in: an output stream that records each
-// hand-over, and an input stream whose refills deliver chunks the test chose. Only one of
-// each is active at a time; the fixtures reset io_result.
+// hand-over, and an input stream whose refills deliver chunks the test chose. Each fake
+// is its stream's context, so any number live side by side; they stay where they were
+// made. The fixtures reset io_result.
 #pragma once
 
 #include <console/stream_binding.h>
@@ -18,10 +19,8 @@ struct fake_output {
     std::uint16_t fail_code = 0;           // returned by every hand-over while not 0
     bool character_device = true;
 
-    static inline fake_output* active = nullptr;
-
     static std::uint16_t hand_over(console::text_stream& s) {
-        fake_output& self = *active;
+        fake_output& self = *static_cast<fake_output*>(s.context);
         self.handovers.push_back(s.buffer_pos);
         if (self.fail_code == 0) self.received.append(reinterpret_cast<const char*>(s.buffer), s.buffer_pos);
         s.buffer_pos = 0;
@@ -29,10 +28,12 @@ struct fake_output {
     }
 
     explicit fake_output(bool device = true) : character_device(device) {
-        active = this;
         console::take_io_result();
-        console::bind_stream(stream, console::mode_output, {.in_out = hand_over, .flush = device ? hand_over : nullptr});
+        console::bind_stream(stream, console::mode_output, {.in_out = hand_over, .flush = device ? hand_over : nullptr},
+                             this);
     }
+    fake_output(const fake_output&) = delete;
+    fake_output& operator=(const fake_output&) = delete;
 
     // The sizes of the hand-overs that carried bytes.
     std::vector<std::size_t> nonempty_handovers() const {
@@ -50,10 +51,8 @@ struct fake_input {
     std::size_t refills = 0;
     std::uint16_t fail_code = 0;  // returned by the refill after the last chunk, if not 0
 
-    static inline fake_input* active = nullptr;
-
     static std::uint16_t refill(console::text_stream& s) {
-        fake_input& self = *active;
+        fake_input& self = *static_cast<fake_input*>(s.context);
         ++self.refills;
         s.buffer_pos = 0;
         s.buffer_end = 0;
@@ -74,10 +73,11 @@ struct fake_input {
     }
 
     explicit fake_input(std::vector<std::string> refills_delivered) : chunks(std::move(refills_delivered)) {
-        active = this;
         console::take_io_result();
-        console::bind_stream(stream, console::mode_input, {.in_out = refill});
+        console::bind_stream(stream, console::mode_input, {.in_out = refill}, this);
     }
+    fake_input(const fake_input&) = delete;
+    fake_input& operator=(const fake_input&) = delete;
 
     // The bytes not yet consumed, in the buffer and in later refills. An LF that the
     // stream has already claimed for a line end (its CR ended a refill) is not among them.

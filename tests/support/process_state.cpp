@@ -30,7 +30,7 @@ bool polls_for(pid_t pid, unsigned long records, unsigned long count, int fd, sh
     return read && wanted.fd == fd && (wanted.events & events) != 0;
 }
 
-// The process sleeps in the call `call` on `fd`, or in the ppoll that waits for it.
+// The process sleeps in the call `call` on `fd`, or in the ppoll or poll that waits for it.
 bool sleeps_in(pid_t pid, int fd, long call, short events) {
     std::ifstream stat_file(proc_file(pid, "stat"));
     std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
@@ -45,7 +45,12 @@ bool sleeps_in(pid_t pid, int fd, long call, short events) {
     syscall_file >> number >> std::hex >> first >> second;
     if (!syscall_file) return false;
     if (number == call) return first == static_cast<unsigned long>(fd);
-    return number == SYS_ppoll && polls_for(pid, first, second, fd, events);
+    // poll takes the same records as ppoll: the real6 tool waits in it.
+    bool polls = number == SYS_ppoll;
+#ifdef SYS_poll
+    polls = polls || number == SYS_poll;
+#endif
+    return polls && polls_for(pid, first, second, fd, events);
 }
 
 }  // namespace

@@ -189,6 +189,19 @@ testing::AssertionResult pty_session::expect(std::string_view text, milliseconds
     }
 }
 
+testing::AssertionResult pty_session::shows(const std::function<bool(const std::string&)>& complete,
+                                            milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!complete(output_)) {
+        bool open = receive(std::min(until(deadline), milliseconds{50}));
+        if (!open || until(deadline) == 0ms) {
+            return testing::AssertionFailure() << "the screen is not complete; "
+                                               << (open ? "timed out" : "the terminal closed") << "\n" << log();
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 bool pty_session::blocked_in_input_read() const { return sleeps_in_read(pid_, 0); }
 
 bool pty_session::still_running() {

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,8 @@ class pty_session {
 public:
     static constexpr std::string_view ctrl_c = "\x03";
     static constexpr std::string_view ctrl_d = "\x04";
-    static constexpr std::chrono::milliseconds default_timeout{5000};
+    // Generous: a limit for a program that never gets there, not a measure of its speed.
+    static constexpr std::chrono::milliseconds default_timeout{30000};
 
     // Starts `program` (no arguments) on a new 80x24 terminal: standard input, output and
     // error are the terminal, except that a non-empty `stdout_file` is created (or
@@ -50,6 +52,12 @@ public:
     // Waits until `text` arrives after the end of the previous match, and moves past it.
     testing::AssertionResult expect(std::string_view text,
                                     std::chrono::milliseconds timeout = default_timeout);
+
+    // Waits until everything the terminal has shown satisfies `complete`. A key that
+    // interrupts (Ctrl-C) makes the terminal discard the output it has not yet passed on,
+    // so a test that checks the screen afterwards first waits here for what must be on it.
+    testing::AssertionResult shows(const std::function<bool(const std::string&)>& complete,
+                                   std::chrono::milliseconds timeout = default_timeout);
 
     // Waits until the program sleeps in a read of its standard input: it asks for input
     // and has none. Checked in /proc, so no guess at how long the program needs.

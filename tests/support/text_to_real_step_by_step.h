@@ -42,14 +42,14 @@ inline std::optional<console::Real6> nearest_tenfold(console::Real6 v) {
 // x × 10^m as described above; none on overflow or for m outside -38 to 38.
 inline std::optional<console::Real6> scaled_by_power_of_ten(console::Real6 x, int m) {
     if (m < -38 || m > 38) return std::nullopt;
-    if (m == 0) return x.bytes[0] == 0 ? console::Real6{} : x;
+    if (m == 0) return real_test::exponent_byte(x) == 0 ? console::Real6{} : x;
     const int magnitude = m < 0 ? -m : m;
     uint128 power = 1;
     for (int i = 0; i < magnitude / 4 * 4; ++i) power *= 10;
     std::optional<console::Real6> p = nearest_or_none(exact_integer(power), real_test::underflow_check::after_rounding);
     for (int i = 0; i < magnitude % 4 && p; ++i) p = nearest_tenfold(*p);
     if (!p) return std::nullopt;
-    if (x.bytes[0] == 0) return console::Real6{};
+    if (real_test::exponent_byte(x) == 0) return console::Real6{};
     if (m < 0) {
         const real_test::rounded q = real_test::nearest_quotient(x, *p);
         if (q.overflow) return std::nullopt;
@@ -119,7 +119,7 @@ inline console::text_conversion text_to_real_step_by_step(const std::uint8_t* c,
     if (scaled) scaled = scaled_by_power_of_ten(*scaled, m);
     if (!scaled) return failure;
     Real6 value = *scaled;
-    if (negative && value.bytes[0] != 0) value.bytes[5] |= 0x80;
+    if (negative && real_test::exponent_byte(value) != 0) value = console::Real6{value.word | real_test::sign_bit};
     return {value, false, static_cast<std::uint8_t>(count - i)};
 }
 

@@ -35,8 +35,9 @@ void answer::put(std::string_view text) {
 void answer::put_real(console::Real6 x) {
     if (capacity - length_ < 12) return;
     char* at = text_ + length_;
+    const console::real_bytes bytes = console::real_to_bytes(x);
 #pragma GCC unroll 6
-    for (std::size_t i = 0; i < 6; ++i) std::memcpy(at + 2 * i, hex_pair(x.bytes[i]), 2);
+    for (std::size_t i = 0; i < 6; ++i) std::memcpy(at + 2 * i, hex_pair(bytes[i]), 2);
     length_ += 12;
 }
 

@@ -10,7 +10,7 @@ namespace real6_tool {
 bool read_real(std::string_view token, console::Real6& x, answer& out) {
     if (token.size() == 12) {
         std::uint8_t any = 0;
-        std::uint8_t bytes[6];
+        console::real_bytes bytes;
 #pragma GCC unroll 6
         for (std::size_t i = 0; i < 6; ++i) {
             const std::uint8_t high = hex_values[static_cast<unsigned char>(token[2 * i])];
@@ -19,7 +19,7 @@ bool read_real(std::string_view token, console::Real6& x, answer& out) {
             bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
         }
         if ((any & not_hex) == 0) {
-            std::memcpy(x.bytes, bytes, sizeof bytes);
+            x = console::real_from_bytes(bytes);
             return true;
         }
     }

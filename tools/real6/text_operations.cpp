@@ -13,24 +13,24 @@ namespace real6_tool {
 
 namespace {
 
-// The answer that receives what write_real hands over. It has room for the most that
-// one value gives, a fill of 32767 spaces and the longest text, and the quotes.
-answer* receiving = nullptr;
+// The context of an output stream is the answer that receives what write_real hands
+// over. It has room for the most that one value gives, a fill of 32767 spaces and the
+// longest text, and the quotes.
 static_assert(answer::capacity >= 2 + 32767 + console::real_text_capacity);
 
 std::uint16_t keep_output(console::text_stream& stream) {
-    receiving->put({reinterpret_cast<const char*>(stream.buffer), stream.buffer_pos});
+    static_cast<answer*>(stream.context)->put({reinterpret_cast<const char*>(stream.buffer), stream.buffer_pos});
     stream.buffer_pos = 0;
     return 0;
 }
 
-// The token still to be delivered, at most a buffer's worth per refill.
-std::string_view pending_input;
-
+// The context of an input stream is the token still to be delivered, at most a buffer's
+// worth per refill.
 std::uint16_t deliver_input(console::text_stream& stream) {
-    const std::size_t n = std::min<std::size_t>(pending_input.size(), stream.buffer_size);
-    std::memcpy(stream.buffer, pending_input.data(), n);
-    pending_input.remove_prefix(n);
+    std::string_view& pending = *static_cast<std::string_view*>(stream.context);
+    const std::size_t n = std::min<std::size_t>(pending.size(), stream.buffer_size);
+    std::memcpy(stream.buffer, pending.data(), n);
+    pending.remove_prefix(n);
     stream.buffer_pos = 0;
     stream.buffer_end = static_cast<std::uint16_t>(n);
     return 0;
@@ -56,18 +56,17 @@ void to_text(std::span<const std::string_view> operands, answer& out) {
         !read_int16(operands[2], decimals, out))
         return;
     console::text_stream stream{};
-    console::bind_stream(stream, console::mode_output, {.in_out = keep_output});
+    console::bind_stream(stream, console::mode_output, {.in_out = keep_output}, &out);
     out.put("\"");
-    receiving = &out;
     console::write_real(stream, x, width, decimals);
     keep_output(stream);
     out.put("\"");
 }
 
 void from_text(std::span<const std::string_view> operands, answer& out) {
+    std::string_view pending = operands[0];
     console::text_stream stream{};
-    console::bind_stream(stream, console::mode_input, {.in_out = deliver_input});
-    pending_input = operands[0];
+    console::bind_stream(stream, console::mode_input, {.in_out = deliver_input}, &pending);
     const console::Real6 x = console::read_real(stream);
     if (const std::int16_t code = console::take_io_result(); code != 0) {
         out.put_error(static_cast<std::uint16_t>(code));

@@ -13,6 +13,9 @@
 namespace {
 
 using console::Real6;
+using console::real_bytes;
+using console::real_from_bytes;
+using console::real_to_bytes;
 
 constexpr int operand_count = 1024;
 Real6 xs[operand_count], ys[operand_count];
@@ -27,16 +30,16 @@ std::uint32_t next() {
 
 // Values from about 10^-6 to 10^6 of either sign: results stay in range.
 Real6 varied(bool negative_too) {
-    Real6 x{};
-    x.bytes[0] = static_cast<std::uint8_t>(129 - 20 + static_cast<int>(next() % 41));
-    for (int i = 1; i < 6; ++i) x.bytes[i] = static_cast<std::uint8_t>(next());
-    if (!negative_too) x.bytes[5] &= 0x7F;
-    return x;
+    real_bytes b{};
+    b[0] = static_cast<std::uint8_t>(129 - 20 + static_cast<int>(next() % 41));
+    for (std::size_t i = 1; i < 6; ++i) b[i] = static_cast<std::uint8_t>(next());
+    if (!negative_too) b[5] &= 0x7F;
+    return real_from_bytes(b);
 }
 
 std::uint32_t checksum = 0;
 void fold(Real6 x) {
-    for (std::uint8_t b : x.bytes) checksum = checksum * 31 + b;
+    for (std::uint8_t b : real_to_bytes(x)) checksum = checksum * 31 + b;
 }
 void fold(std::uint32_t n) { checksum = checksum * 31 + n; }
 

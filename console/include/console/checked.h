@@ -10,9 +10,7 @@
 //   real_sqrt                                        207 for a negative argument
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "console/call_site.h"
 #include "console/errors.h"
@@ -30,25 +28,9 @@ CONSOLE_API std::int16_t div16(std::int16_t dividend, std::int16_t divisor,
 
 namespace checked_detail {
 
-// The record taken apart as the two words it came back in: GCC keeps a real_result it
-// reads member by member in memory, a store and a load on the way to every value, but
-// keeps the words of a whole copy in registers, and copies the value out of them with no
-// more stores. The error is the low 16 bits of the second word; the value's bytes are
-// the first word's.
-inline Real6 value_or_run_error(const real_result& r, call_site where) {
-    if constexpr (std::endian::native == std::endian::little && sizeof(real_result) == 2 * sizeof(std::uint64_t) &&
-                  sizeof(Real6) == sizeof(std::uint64_t)) {
-        std::uint64_t words[2];
-        std::memcpy(words, &r, sizeof words);
-        const auto error = static_cast<std::uint16_t>(words[1]);
-        if (error != 0) [[unlikely]] run_error(error, where);
-        Real6 value;
-        std::memcpy(&value, &words[0], sizeof value);
-        return value;
-    } else {
-        if (r.error != error_code::none) [[unlikely]] run_error(error_number(r.error), where);
-        return r.value;
-    }
+inline Real6 value_or_run_error(real_result r, call_site where) {
+    if (r.error != error_code::none) [[unlikely]] run_error(error_number(r.error), where);
+    return r.value;
 }
 
 inline std::int32_t value_or_run_error(real_integer_result r, call_site where) {

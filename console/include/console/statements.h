@@ -6,7 +6,8 @@
 //   write(output_stream, "a="_cp866);
 //   read_line(input_stream, a);
 //   write_line(output_stream, "d="_cp866, d);
-//   write_line(output_stream, "g="_cp866, real_field{g, 17, -1});
+//   write_line(output_stream, "g="_cp866, g);                        // the 17-character form
+//   write_line(output_stream, "g="_cp866, real_field{g, 12, 2});     // any other field
 //   pause(input_stream);
 #pragma once
 
@@ -23,11 +24,12 @@
 namespace console {
 
 // A real as an item: right-aligned in `width`, with `decimals` decimals or, when
-// negative, the exponent form (write_real).
+// negative, the exponent form (write_real). By default the 17-character exponent form
+// that a bare Real6 item is written in.
 struct real_field {
     Real6 value;
-    std::int16_t width;
-    std::int16_t decimals;
+    std::int16_t width = 17;
+    std::int16_t decimals = -1;
 };
 
 // The stream of a statement and the statement's place in the program, taken where the
@@ -40,33 +42,60 @@ struct statement_stream {
 
 namespace detail {
 
-// An item of a write statement: a text, a character, an integer (widened with its sign)
-// or a real field.
+template <class Item>
+inline constexpr bool is_integer_item =
+    std::is_integral_v<Item> && std::is_signed_v<Item> && !std::is_same_v<Item, char> && sizeof(Item) <= 4;
+
+// What a write statement takes: a text (a _cp866 literal), a char, a signed integer of
+// at most 32 bits (widened with its sign), a Real6 or a real_field.
+template <class Item>
+inline constexpr bool is_write_item = std::is_same_v<Item, text> || std::is_same_v<Item, char> ||
+                                      is_integer_item<Item> || std::is_same_v<Item, Real6> ||
+                                      std::is_same_v<Item, real_field>;
+
+// What a read statement fills: a std::int16_t, which keeps the low 16 bits of the integer
+// read, or a Real6.
+template <class Variable>
+inline constexpr bool is_read_variable = std::is_same_v<Variable, std::int16_t> || std::is_same_v<Variable, Real6>;
+
 template <class Item>
 void write_item(text_stream& stream, const Item& item) {
-    if constexpr (std::is_same_v<Item, text>) {
-        write_text(stream, item);
-    } else if constexpr (std::is_same_v<Item, char>) {
+    if constexpr (std::is_same_v<Item, char>) {
         write_char(stream, static_cast<std::uint8_t>(item));
+    } else if constexpr (is_integer_item<Item>) {
+        write_integer(stream, item);
+    } else if constexpr (std::is_same_v<Item, Real6>) {
+        write_item(stream, real_field{item});
     } else if constexpr (std::is_same_v<Item, real_field>) {
         write_real(stream, item.value, item.width, item.decimals);
     } else {
-        static_assert(std::is_integral_v<Item> && std::is_signed_v<Item> && sizeof(Item) <= 4,
-                      "an item is a text, a char, a signed integer of at most 32 bits or a real_field");
-        write_integer(stream, item);
+        write_text(stream, item);
     }
 }
 
-// A variable of a read statement: a 16-bit integer keeps the low 16 bits of the integer
-// read; a real takes the real read.
 template <class Variable>
 void read_item(text_stream& stream, Variable& variable) {
     if constexpr (std::is_same_v<Variable, Real6>) {
         variable = read_real(stream);
     } else {
-        static_assert(std::is_same_v<Variable, std::int16_t>, "a variable is a std::int16_t or a Real6");
         variable = low16(read_integer(stream));
     }
+}
+
+// The one error a statement with an item of another type gives; the statement's body is
+// then left out, so that no further error follows from it.
+template <class... Items>
+constexpr bool write_items_fit() {
+    static_assert((is_write_item<Items> && ...),
+                  "an item of write or write_line is a text (\"...\"_cp866), a char, a signed integer of at "
+                  "most 32 bits, a Real6 or a real_field");
+    return (is_write_item<Items> && ...);
+}
+
+template <class... Variables>
+constexpr bool read_variables_fit() {
+    static_assert((is_read_variable<Variables> && ...), "a variable of read_line is a std::int16_t or a Real6");
+    return (is_read_variable<Variables> && ...);
 }
 
 }  // namespace detail
@@ -74,25 +103,31 @@ void read_item(text_stream& stream, Variable& variable) {
 // A write statement that ends without a line end: a prompt.
 template <class... Items>
 void write(statement_stream out, const Items&... items) {
-    (detail::write_item(out.stream, items), ...);
-    end_write(out.stream);
-    check_io(out.where);
+    if constexpr (detail::write_items_fit<Items...>()) {
+        (detail::write_item(out.stream, items), ...);
+        end_write(out.stream);
+        check_io(out.where);
+    }
 }
 
 // A write statement that ends with the line end.
 template <class... Items>
 void write_line(statement_stream out, const Items&... items) {
-    (detail::write_item(out.stream, items), ...);
-    end_write_line(out.stream);
-    check_io(out.where);
+    if constexpr (detail::write_items_fit<Items...>()) {
+        (detail::write_item(out.stream, items), ...);
+        end_write_line(out.stream);
+        check_io(out.where);
+    }
 }
 
 // A read statement: the variables in order, then the rest of the line is discarded.
 template <class... Variables>
 void read_line(statement_stream in, Variables&... variables) {
-    (detail::read_item(in.stream, variables), ...);
-    end_read_line(in.stream);
-    check_io(in.where);
+    if constexpr (detail::read_variables_fit<Variables...>()) {
+        (detail::read_item(in.stream, variables), ...);
+        end_read_line(in.stream);
+        check_io(in.where);
+    }
 }
 
 // The pause: waits for the next line and discards it.

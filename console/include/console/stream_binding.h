@@ -44,28 +44,36 @@ struct text_stream {
     stream_operation open_op;   // called by open_stream with the new mode already set
     stream_operation in_out_op;  // output: hand the buffer over; input: refill it
     stream_operation flush_op;   // null for input and for output that is not a character device
-    stream_operation close_op;  // releases the handle once the buffer is handed over
-    char name[80];  // empty: bound to the standard handle of its mode
+    // Called by close_stream once the buffer is handed over, to release what the stream is
+    // bound to; null for the standard streams, whose handles belong to whoever started
+    // the program.
+    stream_operation close_op;
+    void* context;  // the binder's own, given to bind_stream; null for the standard streams
     std::uint8_t buffer_bytes[stream_buffer_size];
 };
 
-// The operations of a stream bound by its user. An output in_out hands over
-// buffer[0, buffer_pos) and sets buffer_pos to 0 (also when it fails, so no byte is ever
-// handed over twice); an input in_out refills buffer[0, buffer_end) from buffer_pos 0,
-// with buffer_end 0 at the end of the data or on failure.
+// The operations of a stream bound by its user, each of which finds the binder's state
+// in stream.context (bind_stream), so that any number of bound streams live side by
+// side. An output in_out hands over buffer[0, buffer_pos) and sets buffer_pos to 0 (also
+// when it fails, so no byte is ever handed over twice); an input in_out refills
+// buffer[0, buffer_end) from buffer_pos 0, with buffer_end 0 at the end of the data or
+// on failure.
 struct stream_operations {
     stream_operation in_out;
     stream_operation flush = nullptr;  // output: called at every statement's end; none for a file-like sink
-    stream_operation close = nullptr;  // releases what the stream is bound to; none: nothing to release
+    // Called by close_stream after the last hand-over; none: nothing to release. This is
+    // the one way a binder learns that its stream is done with.
+    stream_operation close = nullptr;
 };
 
 // Gives a stream the initial values it has before it is opened: closed, the standard
-// open in its table, its own buffer, an empty name.
+// open in its table, its own buffer, no context.
 CONSOLE_API void prepare_stream(text_stream& stream);
 
 // Prepares the stream and opens it in mode (mode_input or mode_output) on the caller's
-// operations; opening it again keeps them.
-CONSOLE_API void bind_stream(text_stream& stream, std::uint16_t mode, const stream_operations& operations);
+// operations, with context for them to read back; opening it again keeps both.
+CONSOLE_API void bind_stream(text_stream& stream, std::uint16_t mode, const stream_operations& operations,
+                             void* context = nullptr);
 
 // Opens a prepared stream in new_mode, closing it first if it is open. The standard open
 // binds it to standard input or output and, for output, chooses from what the handle is
@@ -73,9 +81,10 @@ CONSOLE_API void bind_stream(text_stream& stream, std::uint16_t mode, const stre
 // leaves its code and the stream closed. Runs even while io_result is set.
 CONSOLE_API void open_stream(text_stream& stream, std::uint16_t new_mode);
 
-// An output stream hands over what its buffer holds; then the stream's close operation
-// runs and the stream is closed. A failure leaves its code in io_result; a stream that
-// is not open leaves 103 and stays as it is. Runs even while io_result is set.
+// An output stream hands over what its buffer holds; then the stream's close operation,
+// if it has one, runs and the stream is closed. A failure leaves its code in io_result;
+// a stream that is not open leaves 103 and stays as it is. Runs even while io_result is
+// set.
 CONSOLE_API void close_stream(text_stream& stream);
 
 // The pending error, which is cleared: for a tool or a test that runs one operation

@@ -47,8 +47,6 @@ transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t s
 // after), so that the program ends promptly.
 transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count);
 
-error_code close_handle(std::uint16_t handle);
-
 // The host's interrupt key (Ctrl-C, Ctrl-Break) and its requests to end the process (on
 // Linux SIGTERM and SIGHUP; a closed console window on Windows).
 enum class host_signal : std::uint8_t { none, interrupt_key, request_to_end };

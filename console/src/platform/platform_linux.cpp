@@ -246,13 +246,6 @@ transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint
     return {done, error_code::none};
 }
 
-error_code close_handle(std::uint16_t handle) {
-    // A close interrupted by a signal has released the handle all the same on Linux;
-    // retrying could close a handle opened meanwhile.
-    if (close(handle) != 0 && errno != EINTR) return error_of(errno);
-    return error_code::none;
-}
-
 void take_over_signals(std::uint8_t exit_code_of_interrupt) {
     interrupt_exit_code = exit_code_of_interrupt;
     sigprocmask(SIG_BLOCK, nullptr, &open_mask);

@@ -82,10 +82,6 @@ transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint
     return {count, error_code::none};
 }
 
-error_code close_handle(std::uint16_t handle) {
-    return is_terminal(handle) ? error_code::none : error_code::invalid_handle;
-}
-
 // The page has no signals: the interrupt key arrives as the answer of a read, a terminal
 // cannot be a closed pipe or a file that may not grow, and nothing asks the program to
 // end.

@@ -296,10 +296,6 @@ transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint
     return {done, error_code::none};
 }
 
-error_code close_handle(std::uint16_t handle) {
-    return CloseHandle(handle_of(handle)) ? error_code::none : error_of(GetLastError());
-}
-
 void take_over_signals(std::uint8_t exit_code_of_interrupt) {
     interrupt_exit_code = exit_code_of_interrupt;
     program_thread_id = GetCurrentThreadId();

@@ -4,7 +4,9 @@
 
 namespace console {
 
-CONSOLE_REAL_BINARY_FORM(real_add_core, add_words)
-CONSOLE_REAL_BINARY_FORM(real_sub_core, sub_words)
+using namespace real_internal;
+
+real_result real_add_core(Real6 x, Real6 y) { return result_of(add_words(word_of(x), word_of(y))); }
+real_result real_sub_core(Real6 x, Real6 y) { return result_of(sub_words(word_of(x), word_of(y))); }
 
 }  // namespace console

@@ -4,19 +4,11 @@
 
 namespace console {
 
-namespace real_internal {
+using namespace real_internal;
 
-namespace {
-
-word_result checked_quotient(real_word x, real_word y) {
-    if (is_zero(y)) return {0, error_code::zero_divisor};
-    return div_words(x, y);
+real_result real_div_core(Real6 x, Real6 y) {
+    if (is_zero(word_of(y))) return {Real6{}, error_code::zero_divisor};
+    return result_of(div_words(word_of(x), word_of(y)));
 }
-
-}  // namespace
-
-}  // namespace real_internal
-
-CONSOLE_REAL_BINARY_FORM(real_div_core, checked_quotient)
 
 }  // namespace console

@@ -3,6 +3,8 @@
 
 namespace console {
 
-CONSOLE_REAL_BINARY_FORM(real_mul_core, mul_words)
+using namespace real_internal;
+
+real_result real_mul_core(Real6 x, Real6 y) { return result_of(mul_words(word_of(x), word_of(y))); }
 
 }  // namespace console

@@ -87,7 +87,7 @@ std::uint8_t real_to_text(Real6 value, std::int16_t precision, std::uint8_t (&te
     int s = precision < -11 ? -11 : precision > 11 ? 11 : precision;
     // The sign is the value's own, not that of the rounded digits: -0.004 to two
     // decimals is -0.00.
-    bool negative = (value.bytes[5] & 0x80) != 0;
+    bool negative = real_internal::is_negative(real_internal::word_of(value));
     digit_string digits{real_internal::real_to_digits(value), real_digit_count};
     int keep = s < 0 ? -s : s + digits.d.exponent + 1;
     if (keep < 0) {

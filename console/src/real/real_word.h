@@ -2,15 +2,12 @@
 // form every algorithm computes on, and the one rounding step with its range check that
 // every arithmetic result goes through on its way back to a word.
 //
-// A Real6 is handled as one 48-bit word in a register: bits 0 to 7 the exponent byte,
-// 8 to 46 the fraction, 47 the sign. The byte array is touched only on the way in and
-// out, since the compiler turns byte-wise work on it into memory round trips.
+// A Real6 is its word (real6.h): bits 0 to 7 the exponent byte, 8 to 46 the fraction, 47
+// the sign.
 #pragma once
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 
 #include "console/errors.h"
 #include "console/real6.h"
@@ -37,33 +34,13 @@ inline constexpr int significand_bits = 40;
 inline constexpr std::uint64_t exact_integer_limit = std::uint64_t{1} << significand_bits;
 inline constexpr int integral_exponent = exponent_bias + significand_bits - 1;
 
-// On a little-endian host the word is the bytes as they lie, so it passes in and out of
-// the register the Real6 travels in.
-inline constexpr bool bytes_are_word = std::endian::native == std::endian::little && sizeof(Real6) == sizeof(real_word);
-
-constexpr real_word word_of(Real6 x) {
-    if (bytes_are_word && !std::is_constant_evaluated()) {
-        real_word word = 0;
-        std::memcpy(&word, x.bytes, sizeof x.bytes);
-        return word;
-    }
-    const auto at = [&](int i, int shift) { return real_word{x.bytes[i]} << shift; };
-    return at(0, 0) | at(1, 8) | at(2, 16) | at(3, 24) | at(4, 32) | at(5, 40);
-}
-
-constexpr Real6 real_of_word(real_word word) {
-    if constexpr (bytes_are_word) {
-        return std::bit_cast<Real6>(word & 0xFFFF'FFFF'FFFF);
-    } else {
-        const auto at = [&](int shift) { return static_cast<std::uint8_t>(word >> shift); };
-        return {{at(0), at(8), at(16), at(24), at(32), at(40)}};
-    }
-}
+constexpr real_word word_of(Real6 x) { return x.word; }
+constexpr Real6 real_of_word(real_word word) { return Real6{word}; }
 
 // The word of a constant given in storage order.
 constexpr real_word word_of_bytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3,
                                   std::uint8_t b4, std::uint8_t b5) {
-    return word_of(Real6{{b0, b1, b2, b3, b4, b5}});
+    return real_from_bytes({b0, b1, b2, b3, b4, b5}).word;
 }
 
 constexpr int exponent_of(real_word x) { return static_cast<int>(x & exponent_mask); }
@@ -170,41 +147,5 @@ word_result round_and_pack(bool, working_value) = delete;
 // The exported result record.
 constexpr real_result result_of(word_result r) { return {real_of_word(r.word), r.error}; }
 
-// A real_result as the two registers it travels back in on x86-64: the value's word and
-// the error.
-struct result_words {
-    real_word value;
-    std::uint64_t error;
-};
-
-inline constexpr real_word word_bits = 0xFFFF'FFFF'FFFF;
-
-constexpr result_words words_of(word_result r) { return {r.word & word_bits, static_cast<std::uint64_t>(r.error)}; }
-
 }  // namespace console::real_internal
 
-// Defines the exported two-operand form `name` (real_result name(Real6, Real6)) from its
-// form on words. GCC builds a returned real_result in memory and loads it back, since the
-// byte array of Real6 keeps the record out of registers: about a fifth of an addition.
-// There the exported name is an alias of a function that returns the same two registers
-// as plain words, which the x86-64 calling convention passes and returns exactly as it
-// does the Real6 operands and the real_result (a Real6 arrives in one register, its two
-// padding bytes undefined, so the words are cut to 48 bits first).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
-#define CONSOLE_REAL_BINARY_FORM(name, words_form)                                                            \
-    extern "C" ::console::real_internal::result_words console_words_##name(                                  \
-        ::console::real_internal::real_word x, ::console::real_internal::real_word y) {                      \
-        using namespace ::console::real_internal;                                                             \
-        return words_of(words_form(x & word_bits, y & word_bits));                                            \
-    }                                                                                                         \
-    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wattribute-alias\"")                   \
-    _Pragma("GCC diagnostic ignored \"-Wmissing-attributes\"")                                              \
-    ::console::real_result name(::console::Real6, ::console::Real6) __attribute__((alias("console_words_" #name))); \
-    _Pragma("GCC diagnostic pop")
-#else
-#define CONSOLE_REAL_BINARY_FORM(name, words_form)                                                            \
-    ::console::real_result name(::console::Real6 x, ::console::Real6 y) {                                     \
-        using namespace ::console::real_internal;                                                             \
-        return result_of(words_form(word_of(x), word_of(y)));                                                 \
-    }
-#endif

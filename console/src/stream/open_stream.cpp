@@ -20,11 +20,11 @@ void prepare_stream(text_stream& stream) {
     stream.in_out_op = nullptr;
     stream.flush_op = nullptr;
     stream.close_op = nullptr;
-    stream.name[0] = '\0';
+    stream.context = nullptr;
 }
 
 std::uint16_t stream_internal::standard_open(text_stream& stream) {
-    // An empty name binds the stream to the standard handle of its mode; nothing is opened.
+    // The stream is bound to the standard handle of its mode; nothing is opened.
     if (stream.mode == mode_input) {
         stream.handle = 0;
         stream.in_out_op = file_read;
@@ -44,7 +44,6 @@ std::uint16_t stream_internal::standard_open(text_stream& stream) {
                 break;
         }
     }
-    stream.close_op = release_handle;
     return 0;
 }
 
@@ -74,12 +73,13 @@ std::uint16_t keep_binding(text_stream&) { return 0; }
 
 }  // namespace
 
-void bind_stream(text_stream& stream, std::uint16_t mode, const stream_operations& operations) {
+void bind_stream(text_stream& stream, std::uint16_t mode, const stream_operations& operations, void* context) {
     prepare_stream(stream);
     stream.open_op = keep_binding;
     stream.in_out_op = operations.in_out;
     stream.flush_op = operations.flush;
-    stream.close_op = operations.close != nullptr ? operations.close : keep_binding;
+    stream.close_op = operations.close;
+    stream.context = context;
     stream.mode = mode;
 }
 

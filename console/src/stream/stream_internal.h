@@ -89,6 +89,5 @@ std::uint16_t file_read(text_stream& stream);       // one read of at most buffe
 std::uint16_t device_write(text_stream& stream);    // character device: hand over, report no short write
 std::uint16_t terminal_write(text_stream& stream);  // a device_write that shows CP866 as UTF-8
 std::uint16_t file_write(text_stream& stream);      // file or pipe: a short write is 101
-std::uint16_t release_handle(text_stream& stream);  // closes handles above 4 only: 0 to 4 are the caller's
 
 }  // namespace console::stream_internal

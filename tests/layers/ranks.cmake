@@ -1,0 +1,20 @@
+# The rank of each layer of the library, lowest first: each source folder of console/src,
+# and each public header by the layer it belongs to.
+set(rank_text 0)
+set(rank_platform 1)
+set(rank_real 2)
+set(rank_stream 3)
+set(rank_program 4)
+# The public headers by layer.
+foreach(h call_site cp866 errors export int16 integer_text)
+  set(rank_header_${h} 0)
+endforeach()
+foreach(h real6 real_functions real_text)
+  set(rank_header_${h} 2)
+endforeach()
+foreach(h text_stream stream_binding)
+  set(rank_header_${h} 3)
+endforeach()
+foreach(h program checked statements console)
+  set(rank_header_${h} 4)
+endforeach()
