@@ -496,4 +496,27 @@ INSTANTIATE_TEST_SUITE_P(
                     blocked_end{"error_106_then_SIGHUP", {program_path("addition")}, "x\r", SIGHUP}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A signal that comes while the program waits for input, with its pending output meant
+// for a pipe that is full and never read, ends the program without waiting for the
+// reader: the end gives up what the pipe does not take at once.
+TEST(FullPipe, SignalWhileWaitingForInputEndsWithoutTheReader) {
+    const struct {
+        const char* name;
+        int signal_number;
+    } rows[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    for (const auto& r : rows) {
+        named_pipe pipe;
+        ASSERT_GE(pipe.reader, 0) << r.name;
+        pipe.fill();
+        pty_session session(program_path("addition"), pty_options{.stdout_file = pipe.path});
+        ASSERT_TRUE(session.waits_for_input()) << r.name;
+        session.signal(r.signal_number);
+        if (r.signal_number == SIGINT) {
+            EXPECT_TRUE(session.exits_with(255)) << r.name;
+        } else {
+            EXPECT_TRUE(session.ends_by_signal(r.signal_number)) << r.name;
+        }
+    }
+}
+
 }  // namespace
