@@ -8,7 +8,7 @@
 namespace console {
 
 void check_io(call_site where) {
-    detail::act_on_signal();
+    program_internal::act_on_signal();
     if (io_result != 0) run_error(static_cast<std::uint16_t>(io_result), where);
 }
 

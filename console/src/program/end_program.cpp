@@ -7,7 +7,7 @@
 
 namespace console {
 
-namespace detail {
+namespace program_internal {
 
 bool program_ending = false;
 
@@ -64,7 +64,7 @@ void end_program(std::uint16_t code, bool located, std::uint16_t offset) {
     platform::end_process(static_cast<std::uint8_t>(exit_code));
 }
 
-}  // namespace detail
+}  // namespace program_internal
 
 namespace {
 
@@ -73,11 +73,11 @@ std::uint16_t offset_of(call_site where) { return static_cast<std::uint16_t>(whe
 }  // namespace
 
 void stop_program(std::uint16_t code, call_site where) {
-    detail::end_program(code, false, offset_of(where));
+    program_internal::end_program(code, false, offset_of(where));
 }
 
 void run_error(std::uint16_t number, call_site where) {
-    detail::end_program(number, true, offset_of(where));
+    program_internal::end_program(number, true, offset_of(where));
 }
 
 }  // namespace console

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace console::detail {
+namespace console::program_internal {
 
 // The exit code of a user break (the interrupt key), with no report.
 inline constexpr std::uint8_t user_break_exit_code = 255;
@@ -26,4 +26,4 @@ void write_report(std::uint8_t number, std::uint16_t segment, std::uint16_t offs
 // over and ends the process by the request. Nothing once the end has begun.
 void act_on_signal();
 
-}  // namespace console::detail
+}  // namespace console::program_internal

@@ -15,7 +15,7 @@ constexpr std::uint16_t division_fault_offset = 0xFFFF;
 // A request to end (SIGTERM, SIGHUP) hands the pending output over; the process then ends
 // by the request itself, as its sender expects, without the exit procedure.
 [[noreturn]] void end_by_request() {
-    detail::program_ending = true;
+    program_internal::program_ending = true;
     platform::begin_end();
     if (output_stream.mode == mode_output && output_stream.buffer_pos != 0) output_stream.in_out_op(output_stream);
     platform::end_by_request();
@@ -25,12 +25,12 @@ constexpr std::uint16_t division_fault_offset = 0xFFFF;
 // code: the fault never arises in a stream operation (the layer's own divisions cannot
 // fault), so the streams are whole and the end runs as for every run-time error.
 [[noreturn]] void division_fault_end() {
-    detail::end_program(error_number(error_code::zero_divisor), true, division_fault_offset);
+    program_internal::end_program(error_number(error_code::zero_divisor), true, division_fault_offset);
 }
 
 }  // namespace
 
-void detail::act_on_signal() {
+void program_internal::act_on_signal() {
     if (program_ending) return;
     switch (platform::take_signal()) {
         case platform::host_signal::none: return;
@@ -40,7 +40,7 @@ void detail::act_on_signal() {
 }
 
 void start_program() {
-    platform::take_over_signals(detail::user_break_exit_code);
+    platform::take_over_signals(program_internal::user_break_exit_code);
     platform::take_over_division_fault(division_fault_end);
     prepare_stream(input_stream);
     open_stream(input_stream, mode_input);
