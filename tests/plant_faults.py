@@ -181,7 +181,7 @@ FAULTS = [
     ("start_program.cpp", "free_stack_bytes() <= need", "free_stack_bytes() < need", "a stack of exactly the need accepted"),
     ("start_program.cpp", "case platform::host_signal::interrupt_key: end_program(user_break_exit_code, false, 0);",
      "case platform::host_signal::interrupt_key: end_program(254, false, 0);", "a user break ending with 254"),
-    ("start_program.cpp", "output_stream.buffer_pos != 0", "output_stream.buffer_pos > 1", "a user break losing a single pending byte"),
+    ("start_program.cpp", "output_stream.buffer_pos != 0", "output_stream.buffer_pos > 1", "a request to end losing a single pending byte"),
     ("start_program.cpp", "    if (output_stream.mode == mode_output && output_stream.buffer_pos != 0) output_stream.in_out_op(output_stream);\n",
      "", "a request to end losing the pending output"),
     ("start_program.cpp", "case platform::host_signal::interrupt_key: end_program(user_break_exit_code, false, 0);",

@@ -141,6 +141,19 @@ TEST(RequestToEnd, ClosedTerminalAsOutputEndsBySighup) {
 
 const std::string probe = SIGNAL_PROBE;
 
+// A request to end hands the pending output over however little of it there is: a
+// one-byte prompt reaches its file.
+TEST(RequestToEnd, HandsOverASinglePendingByte) {
+    for (const int signal_number : {SIGTERM, SIGHUP}) {
+        temporary_file out;
+        pty_session session(probe, pty_options{.stdout_file = out.path, .arguments = {"prompt"}});
+        ASSERT_TRUE(session.waits_for_input()) << signal_number;
+        session.signal(signal_number);
+        ASSERT_TRUE(session.ends_by_signal(signal_number)) << signal_number;
+        EXPECT_EQ(escaped(out.contents()), escaped(">")) << signal_number;
+    }
+}
+
 // A user break ends the program as stop_program(255) does: its exit procedure runs.
 TEST(UserBreak, RunsTheExitProcedureWhileWaiting) {
     pty_session session(probe, pty_options{.arguments = {"exit-procedure"}});
