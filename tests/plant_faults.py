@@ -557,6 +557,10 @@ EQUIVALENT = {
         " differs, a matter for the benchmarks",
     "the tool writing again after a failed write":
         "every caller stops at the first failed hand-over and ends the tool, so none comes back to write again",
+    "signal handlers open to other signals":
+        "the noted signals' handler only reads and sets flags of sig_atomic_t; a second signal taken in the middle of"
+        " it leaves the flags, and the end, as the two one after the other do in one order or the other, and the"
+        " system picks the order of two signals that come together itself: no sequence of signals tells them apart",
     "a break in the end sequence starting it again":
         "once the end has begun (end_program calls platform::begin_end) the platform hands over no signal, so the"
         " program layer's own test is a second guard that no input can reach",
