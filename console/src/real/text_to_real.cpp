@@ -29,14 +29,6 @@ struct token_reader {
     std::uint8_t left_over() const { return static_cast<std::uint8_t>(end - next); }
 };
 
-// v × 10 + digit for a v of at least 2^40 / 10, with times_ten and the core addition.
-// Out of the digit loop: most tokens never get here.
-[[gnu::noinline]] word_result tenfold_plus(real_word v, std::uint8_t digit) {
-    const word_result tenfold = times_ten_word(v);
-    const word_result sum = add_words(tenfold.word, word_of_integer(digit));
-    return {sum.word, tenfold.error != error_code::none ? tenfold.error : sum.error};
-}
-
 // Each byte's value as a digit, or exact_integer_limit for a byte that is no digit: added
 // to v × 10, it takes a sum past the exact stretch for both reasons at once, so that one
 // comparison per digit serves both.
@@ -48,6 +40,26 @@ inline constexpr auto digit_values = [] {
     for (int digit = 0; digit <= 9; ++digit) t.of['0' + digit] = static_cast<std::uint64_t>(digit);
     return t;
 }();
+
+// Where the digits beyond the exact stretch end, and the value they leave.
+struct rounded_digits {
+    const std::uint8_t* next;
+    real_word value;
+    bool overflow;
+};
+
+// v = v × 10 + digit for the digits from p on, with times_ten and the core addition,
+// for a v of at least 2^40 / 10. Out of the digit loop, so that the loop keeps no more
+// than its own few values across the call: most tokens never get here.
+[[gnu::noinline]] rounded_digits take_rounded_digits(const std::uint8_t* p, const std::uint8_t* end, real_word v) {
+    for (; p != end && digit_values.of[*p] <= 9; ++p) {
+        const word_result tenfold = times_ten_word(v);
+        const word_result sum = add_words(tenfold.word, word_of_integer(digit_values.of[*p]));
+        if (tenfold.error != error_code::none || sum.error != error_code::none) return {p, sum.word, true};
+        v = sum.word;
+    }
+    return {p, v, false};
+}
 
 // v = v × 10 + digit for each digit in turn. While the digits so far form an integer
 // below 2^40 every such step is exact, so that stretch is done in a plain integer; from
@@ -66,24 +78,24 @@ struct digit_accumulator {
         for (; p != token.end; ++p) {
             const std::uint64_t digit = digit_values.of[*p];
             const std::uint64_t next = exact * 10 + digit;
-            if (next < exact_integer_limit) [[likely]] {
-                exact = next;
-                continue;
-            }
-            if (digit > 9) break;
-            if (exact < exact_integer_limit) {
-                rounded = word_of_integer(exact);
-                exact = exact_integer_limit;
-            }
-            const word_result sum = tenfold_plus(rounded, static_cast<std::uint8_t>(digit));
-            rounded = sum.word;
-            if (sum.error != error_code::none) {
-                overflow = true;
+            if (next >= exact_integer_limit) [[unlikely]] {
+                if (digit <= 9) p = take_rounded(p, token.end);
                 break;
             }
+            exact = next;
         }
         token.next = p;
         return p != first;
+    }
+
+    // The digits from the first that leaves the exact stretch on; from there, the value
+    // is `rounded` and exact stays at exact_integer_limit.
+    const std::uint8_t* take_rounded(const std::uint8_t* p, const std::uint8_t* end) {
+        const rounded_digits r = take_rounded_digits(p, end, value());
+        exact = exact_integer_limit;
+        rounded = r.value;
+        overflow = r.overflow;
+        return r.next;
     }
 
     real_word value() const { return exact < exact_integer_limit ? word_of_integer(exact) : rounded; }
