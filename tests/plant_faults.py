@@ -361,8 +361,8 @@ FAULTS = [
      "the scaling split one step later"),
     ("text_to_real.cpp", "const bool sign = negative && !is_zero(magnitude.word);", "const bool sign = negative;",
      "a negative zero read"),
-    ("text_to_real.cpp", "if (next < exact_integer_limit) [[likely]] {",
-     "if (next <= exact_integer_limit) [[likely]] {", "2^40 kept in the exact stretch"),
+    ("text_to_real.cpp", "if (next >= exact_integer_limit) [[unlikely]] {",
+     "if (next > exact_integer_limit) [[unlikely]] {", "2^40 kept in the exact stretch"),
     ("text_to_real.cpp", "if (c != '+' && c != '-' && c != ' ') return false;",
      "if (c != '+' && c != '-') return false;", "a leading blank refused"),
     ("text_to_real.cpp", "if (!token.at('E') && !token.at('e')) return {0, false};",
@@ -529,9 +529,6 @@ EQUIVALENT = {
         "the platform layer gives a count of 0 with every failed read, so the count is 0 either way",
     "a stack of exactly the need accepted":
         "the free stack is counted from where the frame lies, which no test can set to the byte",
-    "a value equal to its bound not at least it":
-        "at each bound of the sine (two pi, pi, half pi) both ways meet: the bounds are exact multiples of each other,"
-        " so folding or not folding an argument equal to one gives the same value",
     "the sign of an equal difference taken from the other operand":
         "equal working values give a difference of 0, which is returned as zero before its sign is looked at",
     "a difference below the smallest value not zero":
