@@ -11,10 +11,11 @@ Works in copies of the working tree in a temporary folder (the tree itself is ne
 touched): builds each copy once, checks that the suite passes, then each copy takes
 faults from a common queue: it replaces one piece of text, rebuilds, runs ctest (without
 the slow packaging tests), and puts the text back. A fault that passes the quick run is
-run again with the whole suite before it counts as a survivor. Prints a line per fault,
-then per file what was planted, caught, equivalent and survived, and the totals; exits
-with 1 when a fault survived that the list below gives no reason for, or when a fault's
-text is stale.
+run again with the whole suite before it counts as a survivor; in either run, a test
+that fails and then passes when run again failed by chance, and is named. Prints a line
+per fault, then per file what was planted, caught, equivalent and survived, and the
+totals; exits with 1 when a fault survived that the list below gives no reason for, or
+when a fault's text is stale.
 
 Each fault names its file by name, found anywhere under console/, tools/ or exercises/,
 and a piece of text that occurs exactly once in that file, so a fault follows its code
@@ -690,6 +691,14 @@ class Copy:
                     passed = True
             if passed:
                 passed, output = self.build_and_test(FULL_EXCLUDE)
+                # The same for the whole suite: the packaging tests build the tree again
+                # and are the first to run out of time on a busy machine.
+                if passed is False:
+                    caught_by = failed_tests(output)
+                    again, _ = self.rerun(caught_by)
+                    if again:
+                        flaky += caught_by
+                        passed = True
         finally:
             open(path, "w", encoding="utf-8").write(text)
         note = f" (failed by chance first: {', '.join(flaky)})" if flaky else ""
