@@ -12,6 +12,7 @@
 //   signal_probe computing        writes a line, then computes without end and without a
 //                                 statement
 //   signal_probe divide           writes a one-byte prompt, then divides by zero
+//   signal_probe prompt           writes a one-byte prompt, then pauses
 //
 // The exit procedure writes "exit procedure ran" as the last line; every end runs it but
 // a request to end (SIGTERM, SIGHUP).
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
         write(output_stream, ">"_cp866);
         const int quotient = dividend / zero;
         write_line(output_stream, static_cast<std::int16_t>(quotient));
+    } else if (std::strcmp(mode, "prompt") == 0) {
+        write(output_stream, ">"_cp866);
+        pause(input_stream);
     }
     stop_program(0);
 }

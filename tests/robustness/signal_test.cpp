@@ -141,6 +141,19 @@ TEST(RequestToEnd, ClosedTerminalAsOutputEndsBySighup) {
 
 const std::string probe = SIGNAL_PROBE;
 
+// A request to end hands the pending output over however little of it there is: a
+// one-byte prompt reaches its file.
+TEST(RequestToEnd, HandsOverASinglePendingByte) {
+    for (const int signal_number : {SIGTERM, SIGHUP}) {
+        temporary_file out;
+        pty_session session(probe, pty_options{.stdout_file = out.path, .arguments = {"prompt"}});
+        ASSERT_TRUE(session.waits_for_input()) << signal_number;
+        session.signal(signal_number);
+        ASSERT_TRUE(session.ends_by_signal(signal_number)) << signal_number;
+        EXPECT_EQ(escaped(out.contents()), escaped(">")) << signal_number;
+    }
+}
+
 // A user break ends the program as stop_program(255) does: its exit procedure runs.
 TEST(UserBreak, RunsTheExitProcedureWhileWaiting) {
     pty_session session(probe, pty_options{.arguments = {"exit-procedure"}});
@@ -495,5 +508,28 @@ INSTANTIATE_TEST_SUITE_P(
                     blocked_end{"error_106_then_SIGTERM", {program_path("addition")}, "x\r", SIGTERM},
                     blocked_end{"error_106_then_SIGHUP", {program_path("addition")}, "x\r", SIGHUP}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A signal that comes while the program waits for input, with its pending output meant
+// for a pipe that is full and never read, ends the program without waiting for the
+// reader: the end gives up what the pipe does not take at once.
+TEST(FullPipe, SignalWhileWaitingForInputEndsWithoutTheReader) {
+    const struct {
+        const char* name;
+        int signal_number;
+    } rows[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    for (const auto& r : rows) {
+        named_pipe pipe;
+        ASSERT_GE(pipe.reader, 0) << r.name;
+        pipe.fill();
+        pty_session session(program_path("addition"), pty_options{.stdout_file = pipe.path});
+        ASSERT_TRUE(session.waits_for_input()) << r.name;
+        session.signal(r.signal_number);
+        if (r.signal_number == SIGINT) {
+            EXPECT_TRUE(session.exits_with(255)) << r.name;
+        } else {
+            EXPECT_TRUE(session.ends_by_signal(r.signal_number)) << r.name;
+        }
+    }
+}
 
 }  // namespace
