@@ -52,7 +52,7 @@ constexpr real_word with_sign(real_word x, bool negative) { return (x & ~sign_ma
 // The magnitude of a value taken apart: magnitude = working × 2^(exponent − 176). The
 // working significand has 48 bits, the leading 1 at bit 47 over 40 significand bits and
 // 8 guard bits. The exponent may stand outside 1..255 between steps; round_and_pack
-// judges the range. The sign travels beside it, as a bool.
+// judges the range. The sign travels beside it, as it stands in a word (chain_value).
 struct working_value {
     int exponent;
     std::uint64_t working;
