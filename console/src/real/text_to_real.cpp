@@ -202,19 +202,18 @@ exponent_part take_exponent(token_reader& token) {
     return scale_pow10(v, m);
 }
 
-// A token read: its conversion (as text_conversion has it), unless the reading handed it
-// over. Flat, so that it comes back in two registers.
-struct read_result {
-    Real6 value;
-    bool failed;
-    std::uint8_t left_over;
-    bool handed_over;
-};
+text_conversion read_in_full(const std::uint8_t* characters, std::uint8_t count);
 
 template <reading R>
-[[gnu::always_inline]] inline read_result read_token(const std::uint8_t* characters, std::uint8_t count) {
-    constexpr read_result failure{Real6{}, true, 0, false};
-    const auto stopped = [&](stop why) { return why == stop::handed_over ? read_result{Real6{}, false, 0, true} : failure; };
+[[gnu::always_inline]] inline text_conversion read_token(const std::uint8_t* characters, std::uint8_t count) {
+    constexpr text_conversion failure{Real6{}, true, 0};
+    // What a reading that stopped gives: the failure, or the full reading's conversion.
+    const auto stopped = [&](stop why) {
+        if constexpr (R == reading::common) {
+            if (why == stop::handed_over) return read_in_full(characters, count);
+        }
+        return failure;
+    };
     if (count == 0) return failure;
     token_reader token{characters, characters + count};
     const bool negative = take_sign(token);
@@ -229,13 +228,12 @@ template <reading R>
     if (magnitude.error != error_code::none) return failure;
     // The magnitude's sign bit is clear; a zero stays positive.
     const real_word sign = negative && !is_zero(magnitude.word) ? negative_sign : positive_sign;
-    return {real_of_word(magnitude.word | sign), false, token.left_over(), false};
+    return {real_of_word(magnitude.word | sign), false, token.left_over()};
 }
 
 // Every token, out of line: the common reading hands its rare tokens over to it.
 [[gnu::noinline]] text_conversion read_in_full(const std::uint8_t* characters, std::uint8_t count) {
-    const read_result r = read_token<reading::full>(characters, count);
-    return {r.value, r.failed, r.left_over};
+    return read_token<reading::full>(characters, count);
 }
 
 }  // namespace
@@ -244,9 +242,7 @@ template <reading R>
 
 text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count) {
     using namespace real_internal;
-    const read_result common = read_token<reading::common>(characters, count);
-    if (common.handed_over) [[unlikely]] return read_in_full(characters, count);
-    return {common.value, common.failed, common.left_over};
+    return read_token<reading::common>(characters, count);
 }
 
 }  // namespace console
