@@ -58,6 +58,32 @@ inline constexpr auto digit_values = [] {
 
 bool is_digit(std::uint8_t byte) { return digit_values.of[byte] <= 9; }
 
+// Eight bytes from p on as one integer, the first in the low byte: one load on a
+// little-endian host.
+std::uint64_t eight_bytes(const std::uint8_t* p) {
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < 8; ++i) bytes |= std::uint64_t{p[i]} << (8 * i);
+    return bytes;
+}
+
+// Whether each of the eight bytes is a decimal digit, 0x30 to 0x39: its high half 3, and
+// still 3 once 6 is added (which carries no byte into the next while the high half is 3).
+bool are_eight_digits(std::uint64_t bytes) {
+    constexpr std::uint64_t high_halves = 0xF0F0F0F0F0F0F0F0;
+    return ((bytes & high_halves) | ((bytes + 0x0606060606060606) & high_halves) >> 4) == 0x3333333333333333;
+}
+
+// The value of eight digits, the first the most significant: pairs, then fours, then the
+// eight, each step one multiplication on all its parts at once.
+std::uint64_t eight_digit_value(std::uint64_t bytes) {
+    bytes -= 0x3030303030303030;
+    // Each step multiplies every part by its base and adds the next part to it: the
+    // product with 1 + base × 2^width puts part × base + next part in the next one's place.
+    bytes = bytes * 10 + (bytes >> 8);  // d0d1 in byte 0, d2d3 in byte 2, ...
+    bytes = ((bytes & 0x00FF00FF00FF00FF) * (1 + (std::uint64_t{100} << 16))) >> 16;  // d0d1d2d3 in bits 0-15, ...
+    return ((bytes & 0x0000FFFF0000FFFF) * (1 + (std::uint64_t{10000} << 32))) >> 32;
+}
+
 // Where the digits beyond the exact stretch end, and the value they leave.
 struct rounded_digits {
     const std::uint8_t* next;
@@ -89,21 +115,35 @@ struct digit_accumulator {
     real_word rounded = 0;
     stop stopped = stop::none;
 
+    // Eight digits in one step where eight bytes are left, all of them digits, and the
+    // sum stays in the exact stretch.
+    void take_eight_digits(token_reader& token) {
+        if (token.end - token.next < 8 || exact >= exact_integer_limit / 100000000) return;
+        const std::uint64_t bytes = eight_bytes(token.next);
+        if (!are_eight_digits(bytes)) return;
+        const std::uint64_t next = exact * 100000000 + eight_digit_value(bytes);
+        if (next >= exact_integer_limit) return;
+        exact = next;
+        token.next += 8;
+    }
+
     // Takes the digits from the reader's place on; whether there were any.
     bool take_digits(token_reader& token) {
         const std::uint8_t* const first = token.next;
-        const std::uint8_t* p = first;
-        for (; p != token.end; ++p) {
-            const std::uint64_t digit = digit_values.of[*p];
+        const std::uint8_t* const end = token.end;
+        // The place as a negative distance from the end, counted up to zero.
+        std::ptrdiff_t i = first - end;
+        for (; i != 0; ++i) {
+            const std::uint64_t digit = digit_values.of[end[i]];
             const std::uint64_t next = exact * 10 + digit;
             if (next >= exact_integer_limit) [[unlikely]] {
-                if (digit <= 9) p = take_rounded(p, token.end);
+                if (digit <= 9) i = take_rounded(end + i, end) - end;
                 break;
             }
             exact = next;
         }
-        token.next = p;
-        return p != first;
+        token.next = end + i;
+        return token.next != first;
     }
 
     // The digits from the first that leaves the exact stretch on; from there, the value
@@ -149,6 +189,7 @@ mantissa_part take_mantissa(token_reader& token, digit_accumulator<R>& v) {
     if (v.stopped != stop::none) return {0, v.stopped};
     if (!token.at('.')) return {0, integer_digits ? stop::none : stop::failed};
     const std::uint8_t* const point = ++token.next;
+    v.take_eight_digits(token);
     v.take_digits(token);
     return {static_cast<int>(token.next - point), v.stopped};
 }
