@@ -359,4 +359,45 @@ TEST(TextToRealProperty, ExactStretchChangesNoBit) {
     }
 }
 
+// Tokens of every shape the syntax meets, well formed or not: signs, long and short digit
+// runs, points, exponents in every form of the integer syntax (signs, no digits, one to
+// four digits, hexadecimal) and bytes left over. The conversion reads the common shapes
+// without a call and hands the rest to a full reading; both must read every token as the
+// step-by-step reference does.
+TEST(TextToRealProperty, EveryShapeOfTokenReadsAsStepByStep) {
+    std::mt19937_64 random(1241);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto digits = [&](std::string& token, int count) {
+        for (int i = 0; i < count; ++i) token += static_cast<char>('0' + pick(0, 9));
+    };
+    const long iterations = property_iterations();
+    for (long i = 0; i < iterations; ++i) {
+        std::string token;
+        token += " +-"[pick(0, 5) % 4 == 3 ? pick(0, 2) : 0];
+        if (token[0] == ' ' && pick(0, 1)) token.clear();
+        digits(token, pick(0, 3) == 0 ? pick(0, 45) : pick(0, 6));
+        if (pick(0, 1)) {
+            token += '.';
+            digits(token, pick(0, 3) == 0 ? pick(0, 45) : pick(0, 8));
+        }
+        if (pick(0, 1)) {
+            token += "Ee"[pick(0, 1)];
+            if (pick(0, 1)) token += "+-"[pick(0, 1)];
+            if (pick(0, 5) == 0) {
+                token += '$';
+                for (int j = pick(0, 3); j > 0; --j) token += "0123456789ABCDEFabcdef"[pick(0, 21)];
+            } else {
+                digits(token, pick(0, 4));
+            }
+        }
+        if (pick(0, 3) == 0) token += "x.Ee+-$ 7"[pick(0, 8)];
+        if (token.empty()) token = "0";
+        const text_conversion t = convert(token);
+        const text_conversion expected = step_by_step(token);
+        ASSERT_EQ(t.failed, expected.failed) << '"' << token << '"';
+        ASSERT_EQ(t.value, expected.value) << '"' << token << '"';
+        ASSERT_EQ(t.left_over, expected.left_over) << '"' << token << '"';
+    }
+}
+
 }  // namespace

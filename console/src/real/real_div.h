@@ -33,16 +33,18 @@ inline working_value quotient_of(working_value x, working_value y) {
     return {x.exponent - y.exponent + exponent_bias - 1 + static_cast<int>(wide), quotient << (7 - wide)};
 }
 
-// A divisor known in advance, for quotient_by_constant: its word and R = ⌊2^103 / D⌋
-// for its significand D (D lies in [2^39, 2^40); R fits 64 bits unless D is 2^39
-// itself, a power of two, which no constant divisor here is).
+// A divisor known in advance, for quotient_by_constant: its word, its significand D and
+// R = ⌊2^103 / D⌋ (D lies in [2^39, 2^40); R fits 64 bits unless D is 2^39 itself, a
+// power of two, which no constant divisor here is).
 struct constant_divisor {
     real_word word;
+    std::uint64_t significand;
     std::uint64_t reciprocal;
 };
 
 constexpr constant_divisor divisor_of(real_word y) {
-    return {y, static_cast<std::uint64_t>((uint128{1} << 103) / (working_of(y) >> guard_bits))};
+    const std::uint64_t d = working_of(y) >> guard_bits;
+    return {y, d, static_cast<std::uint64_t>((uint128{1} << 103) / d)};
 }
 
 // quotient_of(x, y) for a constant y, with Q = ⌊Mx·2^41 / D⌋ found by the reciprocal
@@ -50,7 +52,7 @@ constexpr constant_divisor divisor_of(real_word y) {
 // 2^-22, so it is Q or Q − 1, and the remainder Mx·2^41 − q·D (below 2·D, exact in 64
 // bits of wrapping arithmetic) tells which.
 inline working_value quotient_by_constant(working_value x, const constant_divisor& y) {
-    const std::uint64_t mx = x.working >> guard_bits, my = working_of(y.word) >> guard_bits;
+    const std::uint64_t mx = x.working >> guard_bits, my = y.significand;
     std::uint64_t quotient = static_cast<std::uint64_t>((static_cast<uint128>(mx) * y.reciprocal) >> 62);
     const std::uint64_t remainder = (mx << 41) - quotient * my;
     if (remainder >= my) ++quotient;

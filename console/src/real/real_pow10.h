@@ -78,21 +78,27 @@ inline constexpr auto scaling_powers = [] {
     struct table {
         constant_divisor entry[39];
     } t{};
-    t.entry[0] = {scaling_power(0), 0};  // 10^0 = 1 is never a divisor: x × 10^0 is x
+    t.entry[0] = {scaling_power(0), 0, 0};  // 10^0 = 1 is never a divisor: x × 10^0 is x
     for (int n = 1; n <= 38; ++n) t.entry[n] = divisor_of(scaling_power(n));
     return t;
 }();
 
 // x × 10^m, -38 ≤ m ≤ 38: x multiplied or divided once by scaling_power(|m|) with the
 // core operations (the division by its reciprocal, to the same bits); real_overflow for
-// m outside that range. A result below the smallest Real6 is zero. Inlined on every
-// compiler: called, it costs a conversion a fifth of its time.
-[[gnu::always_inline]] inline word_result scale_pow10_word(real_word x, int m) {
+// m outside that range. A result below the smallest Real6 is zero. It takes x unpacked,
+// so that a conversion that has formed the working value need not pack it first, and is
+// inlined on every compiler: called, it costs a conversion a fifth of its time.
+[[gnu::always_inline]] inline word_result scale_pow10(chain_value x, int m) {
     if (m < -38 || m > 38) return {0, error_code::real_overflow};
-    // A product with the entry 10^0 = 1 is x itself, bit for bit (a zero as six zero bytes).
-    if (m == 0) return {is_zero(x) ? 0 : x, error_code::none};
-    if (m > 0) return mul_words(x, scaling_powers.entry[m].word);
-    return div_by_constant_words(x, scaling_powers.entry[-m]);
+    if (x.v.exponent == 0) return {0, error_code::none};
+    // A product with the entry 10^0 = 1 is x itself, bit for bit.
+    if (m == 0) return {packed(x), error_code::none};
+    // One rounding for both directions, so that a conversion inlines it once.
+    const working_value unrounded = m > 0 ? product_of(x.v, working_value_of(scaling_powers.entry[m].word))
+                                          : quotient_by_constant(x.v, scaling_powers.entry[-m]);
+    return round_and_pack(x.sign, unrounded);
 }
+
+[[gnu::always_inline]] inline word_result scale_pow10_word(real_word x, int m) { return scale_pow10(value_of_word(x), m); }
 
 }  // namespace console::real_internal

@@ -69,14 +69,6 @@ constexpr real_word word_of_working(working_value v) {
     return (v.working & fraction_mask << guard_bits) | static_cast<real_word>(v.exponent);
 }
 
-// The word of an integer 0 ≤ n < exact_integer_limit, exact: its leading 1 of weight
-// 2^(width − 1) goes to bit 47 of the working form.
-constexpr real_word word_of_integer(std::uint64_t n) {
-    if (n == 0) return 0;
-    const int width = static_cast<int>(std::bit_width(n));
-    return word_of_working({exponent_bias - 1 + width, n << (48 - width)});
-}
-
 // A leaf result on words: the value is of no use unless error is none.
 struct word_result {
     real_word word;
@@ -107,6 +99,16 @@ constexpr real_word word_of_value(chain_value s) {
     if (s.v.exponent == 0) return 0;
     return packed(s);
 }
+
+// An integer 0 ≤ n < exact_integer_limit, exact: its leading 1 of weight 2^(width − 1)
+// goes to bit 47 of the working form.
+constexpr chain_value value_of_integer(std::uint64_t n) {
+    if (n == 0) return zero_value;
+    const int width = static_cast<int>(std::bit_width(n));
+    return {positive_sign, {exponent_bias - 1 + width, n << (48 - width)}};
+}
+
+constexpr real_word word_of_integer(std::uint64_t n) { return word_of_value(value_of_integer(n)); }
 
 // Rounding to 40 bits: the first guard bit alone decides (halves away from zero, as the
 // sign is applied afterwards); the carry out of an all-ones significand renormalises to

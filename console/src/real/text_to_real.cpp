@@ -1,6 +1,15 @@
 // text_to_real: characters to a Real6, in four steps: the sign, the mantissa (its digits
 // enter one at a time, v × 10 + digit, rounded at every step), the exponent, and the one
 // scaling of v by 10^(exponent − fraction digits).
+//
+// The steps are written once and run in two readings. The common reading takes the
+// tokens people type: digits that stay an integer below 2^40, where every step is exact,
+// an exponent of one or two decimal digits, one scaling. It makes no call on its way, so
+// it keeps its values in the registers a call would clobber and saves none of the
+// others. Any other token it hands whole to the full reading, which takes every token:
+// the digits beyond the exact stretch, the whole integer syntax of the exponent, the
+// powers below 10^-36 in two scalings. Both readings give the same bits wherever both
+// apply: the common one leaves out what the token does not need.
 #include <cstdint>
 
 #include "console/integer_text.h"
@@ -13,6 +22,12 @@ namespace console {
 namespace real_internal {
 
 namespace {
+
+enum class reading { common, full };
+
+// Why a reading stopped before the value: the token is no real, or it is one for the full
+// reading (the common reading only).
+enum class stop : std::uint8_t { none, failed, handed_over };
 
 // The exponent of a token in the integer syntax lies within ±63.
 inline constexpr int largest_exponent = 63;
@@ -41,6 +56,34 @@ inline constexpr auto digit_values = [] {
     return t;
 }();
 
+bool is_digit(std::uint8_t byte) { return digit_values.of[byte] <= 9; }
+
+// Eight bytes from p on as one integer, the first in the low byte: one load on a
+// little-endian host.
+std::uint64_t eight_bytes(const std::uint8_t* p) {
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < 8; ++i) bytes |= std::uint64_t{p[i]} << (8 * i);
+    return bytes;
+}
+
+// Whether each of the eight bytes is a decimal digit, 0x30 to 0x39: its high half 3, and
+// still 3 once 6 is added (which carries no byte into the next while the high half is 3).
+bool are_eight_digits(std::uint64_t bytes) {
+    constexpr std::uint64_t high_halves = 0xF0F0F0F0F0F0F0F0;
+    return ((bytes & high_halves) | ((bytes + 0x0606060606060606) & high_halves) >> 4) == 0x3333333333333333;
+}
+
+// The value of eight digits, the first the most significant: pairs, then fours, then the
+// eight, each step one multiplication on all its parts at once.
+std::uint64_t eight_digit_value(std::uint64_t bytes) {
+    bytes -= 0x3030303030303030;
+    // Each step multiplies every part by its base and adds the next part to it: the
+    // product with 1 + base × 2^width puts part × base + next part in the next one's place.
+    bytes = bytes * 10 + (bytes >> 8);  // d0d1 in byte 0, d2d3 in byte 2, ...
+    bytes = ((bytes & 0x00FF00FF00FF00FF) * (1 + (std::uint64_t{100} << 16))) >> 16;  // d0d1d2d3 in bits 0-15, ...
+    return ((bytes & 0x0000FFFF0000FFFF) * (1 + (std::uint64_t{10000} << 32))) >> 32;
+}
+
 // Where the digits beyond the exact stretch end, and the value they leave.
 struct rounded_digits {
     const std::uint8_t* next;
@@ -49,10 +92,9 @@ struct rounded_digits {
 };
 
 // v = v × 10 + digit for the digits from p on, with times_ten and the core addition,
-// for a v of at least 2^40 / 10. Out of the digit loop, so that the loop keeps no more
-// than its own few values across the call: most tokens never get here.
-[[gnu::noinline]] rounded_digits take_rounded_digits(const std::uint8_t* p, const std::uint8_t* end, real_word v) {
-    for (; p != end && digit_values.of[*p] <= 9; ++p) {
+// for a v of at least 2^40 / 10.
+rounded_digits take_rounded_digits(const std::uint8_t* p, const std::uint8_t* end, real_word v) {
+    for (; p != end && is_digit(*p); ++p) {
         const word_result tenfold = times_ten_word(v);
         const word_result sum = add_words(tenfold.word, word_of_integer(digit_values.of[*p]));
         if (tenfold.error != error_code::none || sum.error != error_code::none) return {p, sum.word, true};
@@ -62,43 +104,68 @@ struct rounded_digits {
 }
 
 // v = v × 10 + digit for each digit in turn. While the digits so far form an integer
-// below 2^40 every such step is exact, so that stretch is done in a plain integer; from
-// the first digit that would leave it on, exact holds exact_integer_limit, which no
-// digit brings back below it, and the value is the word `rounded`. The state stays in
-// registers: nothing takes its address.
+// below 2^40 every such step is exact, so that stretch is done in a plain integer. From
+// the first digit that would leave it on, the common reading hands the token over; in
+// the full reading exact holds exact_integer_limit, which no digit brings back below it,
+// and the value is the word `rounded`. The state stays in registers: nothing takes its
+// address.
+template <reading R>
 struct digit_accumulator {
     std::uint64_t exact = 0;
     real_word rounded = 0;
-    bool overflow = false;
+    stop stopped = stop::none;
+
+    // Eight digits in one step where eight bytes are left, all of them digits, and the
+    // sum stays in the exact stretch.
+    void take_eight_digits(token_reader& token) {
+        if (token.end - token.next < 8 || exact >= exact_integer_limit / 100000000) return;
+        const std::uint64_t bytes = eight_bytes(token.next);
+        if (!are_eight_digits(bytes)) return;
+        const std::uint64_t next = exact * 100000000 + eight_digit_value(bytes);
+        if (next >= exact_integer_limit) return;
+        exact = next;
+        token.next += 8;
+    }
 
     // Takes the digits from the reader's place on; whether there were any.
     bool take_digits(token_reader& token) {
         const std::uint8_t* const first = token.next;
-        const std::uint8_t* p = first;
-        for (; p != token.end; ++p) {
-            const std::uint64_t digit = digit_values.of[*p];
+        const std::uint8_t* const end = token.end;
+        // The place as a negative distance from the end, counted up to zero.
+        std::ptrdiff_t i = first - end;
+        for (; i != 0; ++i) {
+            const std::uint64_t digit = digit_values.of[end[i]];
             const std::uint64_t next = exact * 10 + digit;
             if (next >= exact_integer_limit) [[unlikely]] {
-                if (digit <= 9) p = take_rounded(p, token.end);
+                if (digit <= 9) i = take_rounded(end + i, end) - end;
                 break;
             }
             exact = next;
         }
-        token.next = p;
-        return p != first;
+        token.next = end + i;
+        return token.next != first;
     }
 
     // The digits from the first that leaves the exact stretch on; from there, the value
     // is `rounded` and exact stays at exact_integer_limit.
     const std::uint8_t* take_rounded(const std::uint8_t* p, const std::uint8_t* end) {
-        const rounded_digits r = take_rounded_digits(p, end, value());
-        exact = exact_integer_limit;
-        rounded = r.value;
-        overflow = r.overflow;
-        return r.next;
+        if constexpr (R == reading::common) {
+            stopped = stop::handed_over;
+            return p;
+        } else {
+            const rounded_digits r = take_rounded_digits(p, end, word_of_value(value()));
+            exact = exact_integer_limit;
+            rounded = r.value;
+            if (r.overflow) stopped = stop::failed;
+            return r.next;
+        }
     }
 
-    real_word value() const { return exact < exact_integer_limit ? word_of_integer(exact) : rounded; }
+    // The value unpacked, as the scaling takes it.
+    chain_value value() const {
+        if constexpr (R == reading::common) return value_of_integer(exact);
+        return exact < exact_integer_limit ? value_of_integer(exact) : value_of_word(rounded);
+    }
 };
 
 // An optional '+', '-' or ' ' (a plus); whether it was '-'.
@@ -109,41 +176,105 @@ bool take_sign(token_reader& token) {
     return c == '-';
 }
 
+struct mantissa_part {
+    int fraction_digits;
+    stop stopped;
+};
+
 // Digits with an optional point and fraction digits, or a point and optional fraction
-// digits, into v; the number of fraction digits, or -1 for no mantissa (or overflow).
-int take_mantissa(token_reader& token, digit_accumulator& v) {
+// digits, into v, and the number of fraction digits.
+template <reading R>
+mantissa_part take_mantissa(token_reader& token, digit_accumulator<R>& v) {
     const bool integer_digits = v.take_digits(token);
-    if (v.overflow) return -1;
-    if (!token.at('.')) return integer_digits ? 0 : -1;
+    if (v.stopped != stop::none) return {0, v.stopped};
+    if (!token.at('.')) return {0, integer_digits ? stop::none : stop::failed};
     const std::uint8_t* const point = ++token.next;
+    v.take_eight_digits(token);
     v.take_digits(token);
-    return v.overflow ? -1 : static_cast<int>(token.next - point);
+    return {static_cast<int>(token.next - point), v.stopped};
 }
 
 struct exponent_part {
     int value;
-    bool failed;
+    stop stopped;
 };
 
-// An optional 'E' or 'e' and an exponent in the integer syntax, within ±63.
-exponent_part take_exponent(token_reader& token) {
-    if (!token.at('E') && !token.at('e')) return {0, false};
-    ++token.next;
+// The exponent in the integer syntax, as integer_from_text reads it, within ±63.
+exponent_part integer_exponent(token_reader& token) {
     const integer_conversion x = integer_from_text(token.next, token.left_over());
-    if (x.failed || x.value < -largest_exponent || x.value > largest_exponent) return {0, true};
+    if (x.failed || x.value < -largest_exponent || x.value > largest_exponent) return {0, stop::failed};
     token.next = token.end - x.left_over;
-    return {x.value, false};
+    return {x.value, stop::none};
 }
 
-// v × 10^m, in two scalings for m below first_scaling.
-word_result scaled(real_word v, int m) {
+// The exponent in its common form, an optional sign and one or two decimal digits, read
+// in place; integer_from_text reads it the same. Any other form is for the full reading.
+exponent_part short_exponent(token_reader& token) {
+    constexpr exponent_part hand_over{0, stop::handed_over};
+    const std::uint8_t* p = token.next;
+    const bool negative = p != token.end && *p == '-';
+    if (p != token.end && (*p == '+' || negative)) ++p;
+    if (p == token.end || !is_digit(*p)) return hand_over;
+    int value = *p++ - '0';
+    if (p != token.end && is_digit(*p)) value = value * 10 + (*p++ - '0');
+    if (p != token.end && is_digit(*p)) return hand_over;
+    if (value > largest_exponent) return {0, stop::failed};
+    token.next = p;
+    return {negative ? -value : value, stop::none};
+}
+
+// An optional 'E' or 'e' and an exponent.
+template <reading R>
+exponent_part take_exponent(token_reader& token) {
+    if (!token.at('E') && !token.at('e')) return {0, stop::none};
+    ++token.next;
+    if constexpr (R == reading::common) return short_exponent(token);
+    return integer_exponent(token);
+}
+
+// v × 10^m, in two scalings for m below first_scaling (the full reading's alone).
+[[gnu::always_inline]] inline word_result scaled(chain_value v, int m) {
     if (m < first_scaling) {
-        const word_result first = scale_pow10_word(v, first_scaling);
+        const word_result first = scale_pow10(v, first_scaling);
         if (first.error != error_code::none) return first;
-        v = first.word;
+        v = value_of_word(first.word);
         m -= first_scaling;
     }
-    return scale_pow10_word(v, m);
+    return scale_pow10(v, m);
+}
+
+text_conversion read_in_full(const std::uint8_t* characters, std::uint8_t count);
+
+template <reading R>
+[[gnu::always_inline]] inline text_conversion read_token(const std::uint8_t* characters, std::uint8_t count) {
+    constexpr text_conversion failure{Real6{}, true, 0};
+    // What a reading that stopped gives: the failure, or the full reading's conversion.
+    const auto stopped = [&](stop why) {
+        if constexpr (R == reading::common) {
+            if (why == stop::handed_over) return read_in_full(characters, count);
+        }
+        return failure;
+    };
+    if (count == 0) return failure;
+    token_reader token{characters, characters + count};
+    const bool negative = take_sign(token);
+    digit_accumulator<R> v;
+    const mantissa_part mantissa = take_mantissa(token, v);
+    if (mantissa.stopped != stop::none) return stopped(mantissa.stopped);
+    const exponent_part exponent = take_exponent<R>(token);
+    if (exponent.stopped != stop::none) return stopped(exponent.stopped);
+    const int m = exponent.value - mantissa.fraction_digits;
+    if (R == reading::common && m < first_scaling) return stopped(stop::handed_over);
+    const word_result magnitude = scaled(v.value(), m);
+    if (magnitude.error != error_code::none) return failure;
+    // The magnitude's sign bit is clear; a zero stays positive.
+    const real_word sign = negative && !is_zero(magnitude.word) ? negative_sign : positive_sign;
+    return {real_of_word(magnitude.word | sign), false, token.left_over()};
+}
+
+// Every token, out of line: the common reading hands its rare tokens over to it.
+[[gnu::noinline]] text_conversion read_in_full(const std::uint8_t* characters, std::uint8_t count) {
+    return read_token<reading::full>(characters, count);
 }
 
 }  // namespace
@@ -152,19 +283,7 @@ word_result scaled(real_word v, int m) {
 
 text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count) {
     using namespace real_internal;
-    constexpr text_conversion failure{Real6{}, true, 0};
-    if (count == 0) return failure;
-    token_reader token{characters, characters + count};
-    const bool negative = take_sign(token);
-    digit_accumulator v;
-    const int fraction_digits = take_mantissa(token, v);
-    if (fraction_digits < 0) return failure;
-    const exponent_part exponent = take_exponent(token);
-    if (exponent.failed) return failure;
-    const word_result magnitude = scaled(v.value(), exponent.value - fraction_digits);
-    if (magnitude.error != error_code::none) return failure;
-    const bool sign = negative && !is_zero(magnitude.word);  // a zero stays positive
-    return {real_of_word(with_sign(magnitude.word, sign)), false, token.left_over()};
+    return read_token<reading::common>(characters, count);
 }
 
 }  // namespace console
