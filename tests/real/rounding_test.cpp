@@ -50,9 +50,9 @@ TEST(RoundAndPack, DecidesOnTheFirstGuardBitOnly) {
 
 }  // namespace
 
-// Division by a constant through its reciprocal and one correction (the decimal scaling,
-// the sine's whole turns) must give the core division's bits for any dividend and any
-// divisor whose significand is not a power of two.
+// Division by a constant through its reciprocal (the decimal scaling, the sine's whole
+// turns) must give the core division's bits for any dividend and any divisor, one whose
+// significand is a power of two included.
 #include "operands.h"
 #include "real/real_div.h"
 
@@ -65,7 +65,7 @@ TEST(DivisionByAConstant, IsTheCoreDivision) {
         const console::Real6 x = source.any();
         console::Real6 y = i % 4 == 0 ? source.near(x, 1) : source.any();
         if (real_test::exponent_byte(y) == 0) y = source.near(x, 2);
-        if ((word_of(y) & fraction_mask << guard_bits) == 0) y.word |= 1 << guard_bits;  // D = 2^39 has no 64-bit reciprocal
+        if (i % 64 == 1) y.word &= ~(fraction_mask << guard_bits);  // D = 2^39, the largest reciprocal
         const word_result expected = div_words(word_of(x), word_of(y));
         const word_result got = div_by_constant_words(word_of(x), divisor_of(word_of(y)));
         ASSERT_EQ(got.error, expected.error) << testing::PrintToString(x) << " / " << testing::PrintToString(y);

@@ -82,14 +82,24 @@ TEST(Pow10Table, EachEntryIsTheNearestToItsPower) {
     }
 }
 
-// The division by a power goes through its reciprocal and a correction instead of a
-// divide; it must give the core division's bits for every power and any dividend.
+// A multiple m × 10^n that a Real6 holds exactly, n ≤ 17: m × 5^n below 2^40. Its quotient
+// by 10^n is exactly m, the edge of a quotient through a reciprocal: no fraction lies
+// between the true quotient and the integer below it.
+Real6 exact_multiple_of_power(std::mt19937_64& random, int n) {
+    const auto five_to_the_n = static_cast<std::uint64_t>(power_of_ten(n) >> n);
+    const std::uint64_t m = 1 + random() % ((std::uint64_t{1} << 40) / five_to_the_n);
+    return nearest_real(power_of_ten(n) * m);
+}
+
+// The division by a power goes through its reciprocal instead of a divide; it must give
+// the core division's bits for every power and any dividend, exact quotients among them.
 TEST(ScalePow10Property, DivisionByAPowerIsTheCoreDivision) {
     std::mt19937_64 random(11);
     const long iterations = property_iterations();
     for (long i = 0; i < iterations; ++i) {
-        const Real6 x = random_real(random);
-        const int n = 1 + static_cast<int>(i % 38);
+        const int exact_n = 1 + static_cast<int>(i / 2 % 17);
+        const Real6 x = i % 2 == 0 ? random_real(random) : exact_multiple_of_power(random, exact_n);
+        const int n = i % 2 == 0 ? 1 + static_cast<int>(i / 2 % 38) : exact_n;
         const real_internal::real_word power = real_internal::scaling_power(n);
         const real_result expected = real_internal::result_of(real_internal::div_words(real_internal::word_of(x), power));
         const real_result scaled = scale_pow10(x, -n);

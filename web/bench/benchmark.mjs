@@ -110,15 +110,34 @@ const range = (suffix) => {
     return least === most ? `${least} KiB` : `${least} to ${most} KiB`;
 };
 
-const speed = (tool, args) =>
-    Object.fromEntries(
-        execFileSync(tool, args, { encoding: "utf8" }).trim().split("\n").map((line) => {
-            const [name, ns, checksum] = line.split(" ");
-            return [name, { ns: Number(ns), checksum }];
-        }),
-    );
-const wasm = speed(process.execPath, ["--no-experimental-fetch", wasmSpeed]);
-const native = speed(nativeSpeed, []);
+// Both builds in turn, five rounds, on one processor where taskset is there (BENCHMARK_CPU,
+// default 1), and each operation's fastest round: on a shared machine what else runs
+// only adds time, and a processor's speed differs from the next one's.
+const pinned = (() => {
+    try {
+        execFileSync("taskset", ["--version"], { stdio: "ignore" });
+        return ["taskset", "-c", process.env.BENCHMARK_CPU ?? "1"];
+    } catch {
+        return [];
+    }
+})();
+const run = (tool, args) => {
+    const [command, ...rest] = [...pinned, tool, ...args];
+    return execFileSync(command, rest, { encoding: "utf8" }).trim().split("\n").map((line) => {
+        const [name, ns, checksum] = line.split(" ");
+        return [name, { ns: Number(ns), checksum }];
+    });
+};
+const wasm = {};
+const native = {};
+for (let round = 0; round < 5; ++round) {
+    for (const [rows, tool, args] of [
+        [wasm, process.execPath, ["--no-experimental-fetch", wasmSpeed]],
+        [native, nativeSpeed, []],
+    ]) {
+        for (const [name, row] of run(tool, args)) if (!(name in rows) || row.ns < rows[name].ns) rows[name] = row;
+    }
+}
 
 const out = [];
 out.push("## In a web browser (WebAssembly)", "");
@@ -152,7 +171,7 @@ out.push("", `Each program: a loader \`programs/NAME.js\` of ${range(".js")} and
         .map(([f, s]) => `\`${f}\` ${kib(s)} KiB`).join(", ") + ".", "");
 out.push("### The real arithmetic in WebAssembly beside native code", "");
 out.push("Nanoseconds per operation of `web/bench/real_speed.cpp` over 1024 varied operands (loop and result folding",
-    "included, so the times run above those of the table at the top), built for WebAssembly and run under Node, and built natively",
+    "included, so the times run above those of the table at the top; the fastest of five rounds, the two in turn on one processor), built for WebAssembly and run under Node, and built natively",
     "with `c++ -O3` against the default build's shared library (`build/`). The checksums fold every result's bytes: equal checksums, equal results.", "");
 out.push("| operation | WebAssembly ns | native ns | WebAssembly / native | checksums |");
 out.push("|---|---:|---:|---:|---|");

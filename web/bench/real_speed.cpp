@@ -38,10 +38,15 @@ Real6 varied(bool negative_too) {
 }
 
 std::uint32_t checksum = 0;
-void fold(Real6 x) {
-    for (std::uint8_t b : real_to_bytes(x)) checksum = checksum * 31 + b;
-}
 void fold(std::uint32_t n) { checksum = checksum * 31 + n; }
+// The word holds the six bytes, so folding its two halves folds every byte. Taken apart
+// into bytes, the fold would cost some builds more than the operation it follows: g++ for
+// Linux stores them one by one and reads them back wider, which the processor cannot
+// forward from the stores.
+void fold(Real6 x) {
+    fold(static_cast<std::uint32_t>(x.word));
+    fold(static_cast<std::uint32_t>(x.word >> 32));
+}
 
 // Runs the body over all operands until 0.2 s have passed; ns per operation.
 template <class Body>

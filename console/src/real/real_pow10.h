@@ -78,7 +78,7 @@ inline constexpr auto scaling_powers = [] {
     struct table {
         constant_divisor entry[39];
     } t{};
-    t.entry[0] = {scaling_power(0), 0, 0};  // 10^0 = 1 is never a divisor: x × 10^0 is x
+    t.entry[0] = {scaling_power(0), 0, 0, 0};  // 10^0 = 1 is never a divisor: x × 10^0 is x
     for (int n = 1; n <= 38; ++n) t.entry[n] = divisor_of(scaling_power(n));
     return t;
 }();

@@ -116,12 +116,14 @@ struct digit_accumulator {
     stop stopped = stop::none;
 
     // Eight digits in one step where eight bytes are left, all of them digits, and the
-    // sum stays in the exact stretch.
+    // sum stays in the exact stretch (exact × 10^8 is tested before it is formed, so that
+    // it cannot wrap).
     void take_eight_digits(token_reader& token) {
-        if (token.end - token.next < 8 || exact >= exact_integer_limit / 100000000) return;
+        constexpr std::uint64_t ten_to_the_eight = 100000000;
+        if (token.end - token.next < 8 || exact >= exact_integer_limit / ten_to_the_eight) return;
         const std::uint64_t bytes = eight_bytes(token.next);
         if (!are_eight_digits(bytes)) return;
-        const std::uint64_t next = exact * 100000000 + eight_digit_value(bytes);
+        const std::uint64_t next = exact * ten_to_the_eight + eight_digit_value(bytes);
         if (next >= exact_integer_limit) return;
         exact = next;
         token.next += 8;
@@ -189,6 +191,9 @@ mantissa_part take_mantissa(token_reader& token, digit_accumulator<R>& v) {
     if (v.stopped != stop::none) return {0, v.stopped};
     if (!token.at('.')) return {0, integer_digits ? stop::none : stop::failed};
     const std::uint8_t* const point = ++token.next;
+    // Only the fraction tries eight digits at once: its digits run on to the token's end
+    // or its exponent, where the point mostly stands within eight bytes of the integer
+    // digits, and the test would cost every token.
     v.take_eight_digits(token);
     v.take_digits(token);
     return {static_cast<int>(token.next - point), v.stopped};
