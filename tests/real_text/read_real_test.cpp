@@ -204,6 +204,8 @@ TEST(TextToReal, CharactersLeftOver) {
         {"1E+-5", 2, integer(1)},
         {"2E3x", 1, integer(2000)},
         {" 4", 0, integer(4)},  // a space where the sign goes is skipped like one
+        {"0.1234567:", 1, ratio(1234567, 10000000)},  // the bytes beside the digits end eight
+        {"0.1234567/", 1, ratio(1234567, 10000000)},  // fraction digits as any other byte
     };
     for (const auto& c : cases) {
         text_conversion t = convert(c.text);
