@@ -5,6 +5,9 @@ namespace console {
 
 Real6 real_from_integer(std::int32_t n) {
     using namespace real_internal;
+    // Zero apart first, as a branch on the argument itself: tested after the negation, it
+    // put a second taken branch on the path of every positive argument.
+    if (n == 0) return Real6{};
     // Unsigned negation gives 2^31 for -2^31 without overflow.
     const std::uint32_t magnitude = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
     return real_of_word(with_sign(word_of_integer(magnitude), n < 0));

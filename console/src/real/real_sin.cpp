@@ -40,15 +40,15 @@ constexpr chain_value pi_value = value_of_word(pi), half_pi_value = value_of_wor
                       two_pi_value = value_of_word(two_pi);
 
 // x − x³/3! + x⁵/5! − … − x¹⁵/15! in nested form over y = x², one rounded operation per
-// step.
+// step. Each sum is of unlike signs and moves by 0 or 1 places.
 chain_value series(chain_value x) {
     const chain_value y = times(x, x);
     chain_value s = times(sine_coefficients[0], y);
     for (int k = 1; k < 7; ++k) {
-        s = plus(s, sine_coefficients[k]);
+        s = plus<renormalising::tested_first>(s, sine_coefficients[k]);
         s = times(s, y);
     }
-    s = plus(s, one_value);
+    s = plus<renormalising::tested_first>(s, one_value);
     return times(s, x);
 }
 
