@@ -27,3 +27,29 @@ function_name() {
         *) echo "real_$1" ;;
     esac
 }
+
+# side_by_side TIMES ROUNDS OPERATIONS SIDE BINARY SIDE BINARY: each operation's Real6
+# throughput row of the two benchmarks back to back, a second or so apart, on one
+# processor (BENCHMARK_CPU) where taskset is there, the order swapped every round; the
+# rows go to the file TIMES as real6_times writes them. The processor's speed drifts too
+# much over the minutes of a whole run for sides run one after the other.
+side_by_side() {
+    times=$1 rounds=$2 operations=$3 first_side=$4 first_binary=$5 second_side=$6 second_binary=$7
+    pin=""
+    command -v taskset >/dev/null 2>&1 && pin="taskset -c ${BENCHMARK_CPU:-1}"
+    : >"$times"
+    round=1
+    while [ "$round" -le "$rounds" ]; do
+        order="$first_side $second_side"
+        [ $((round % 2)) -eq 0 ] && order="$second_side $first_side"
+        for op in $operations; do
+            for side in $order; do
+                binary=$first_binary
+                [ "$side" = "$second_side" ] && binary=$second_binary
+                $pin "$binary" --benchmark_filter="^Real6/$op/throughput\$" --benchmark_repetitions=3 \
+                    --benchmark_min_time=0.1 2>/dev/null | real6_times "$side" "$round" >>"$times"
+            done
+        done
+        round=$((round + 1))
+    done
+}
