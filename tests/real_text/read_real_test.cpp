@@ -73,6 +73,8 @@ TEST(ReadReal, TokensThatAreNumbers) {
         {"1099511627775", integer(1099511627775), "2^40 − 1: the accumulation is still exact"},
         {std::string(62, '0') + "42", integer(42), "64 characters, the longest token"},
         {"-32768.000", integer(-32768), "fraction digits: scaled down by 10^3 exactly"},
+        {"7.12E3", integer(7120), "the exponent's letter among the four bytes after the point"},
+        {"0.1234567E1", ratio(1234567, 1000000), "the letter last of four"},
         {"0E38", Real6{}, ""},
     };
     for (const auto& c : cases) {

@@ -58,31 +58,23 @@ inline constexpr auto digit_values = [] {
 
 bool is_digit(std::uint8_t byte) { return digit_values.of[byte] <= 9; }
 
-// Eight bytes from p on as one integer, the first in the low byte: one load on a
-// little-endian host.
-std::uint64_t eight_bytes(const std::uint8_t* p) {
-    std::uint64_t bytes = 0;
-    for (int i = 0; i < 8; ++i) bytes |= std::uint64_t{p[i]} << (8 * i);
-    return bytes;
-}
-
-// Whether each of the eight bytes is a decimal digit, 0x30 to 0x39: its high half 3, and
-// still 3 once 6 is added (which carries no byte into the next while the high half is 3).
-bool are_eight_digits(std::uint64_t bytes) {
-    constexpr std::uint64_t high_halves = 0xF0F0F0F0F0F0F0F0;
-    return ((bytes & high_halves) | ((bytes + 0x0606060606060606) & high_halves) >> 4) == 0x3333333333333333;
-}
-
-// The value of eight digits, the first the most significant: pairs, then fours, then the
-// eight, each step one multiplication on all its parts at once.
-std::uint64_t eight_digit_value(std::uint64_t bytes) {
-    bytes -= 0x3030303030303030;
-    // Each step multiplies every part by its base and adds the next part to it: the
-    // product with 1 + base × 2^width puts part × base + next part in the next one's place.
-    bytes = bytes * 10 + (bytes >> 8);  // d0d1 in byte 0, d2d3 in byte 2, ...
-    bytes = ((bytes & 0x00FF00FF00FF00FF) * (1 + (std::uint64_t{100} << 16))) >> 16;  // d0d1d2d3 in bits 0-15, ...
-    return ((bytes & 0x0000FFFF0000FFFF) * (1 + (std::uint64_t{10000} << 32))) >> 32;
-}
+// The same for a digit 1, 2 or 3 places before the last of four: its value times 10, 100
+// or 1000, and exact_integer_limit for a byte that is no digit (four of them still sum
+// far below 2^64).
+inline constexpr auto place_values = [] {
+    struct table {
+        std::uint64_t of[3][256];
+    } t{};
+    std::uint64_t place = 1;
+    for (auto& values : t.of) {
+        place *= 10;
+        for (int byte = 0; byte < 256; ++byte) {
+            const std::uint64_t digit = digit_values.of[byte];
+            values[byte] = digit <= 9 ? digit * place : exact_integer_limit;
+        }
+    }
+    return t;
+}();
 
 // Where the digits beyond the exact stretch end, and the value they leave.
 struct rounded_digits {
@@ -115,18 +107,21 @@ struct digit_accumulator {
     real_word rounded = 0;
     stop stopped = stop::none;
 
-    // Eight digits in one step where eight bytes are left, all of them digits, and the
-    // sum stays in the exact stretch (exact × 10^8 is tested before it is formed, so that
-    // it cannot wrap).
-    void take_eight_digits(token_reader& token) {
-        constexpr std::uint64_t ten_to_the_eight = 100000000;
-        if (token.end - token.next < 8 || exact >= exact_integer_limit / ten_to_the_eight) return;
-        const std::uint64_t bytes = eight_bytes(token.next);
-        if (!are_eight_digits(bytes)) return;
-        const std::uint64_t next = exact * ten_to_the_eight + eight_digit_value(bytes);
-        if (next >= exact_integer_limit) return;
-        exact = next;
-        token.next += 8;
+    // Four digits a step while four bytes are left: the four bytes' values at their places
+    // summed apart from v, then one multiplication takes them into v, so that v's chain of
+    // dependent steps is a quarter as long. A byte that is no digit takes the sum past the
+    // exact stretch as in the single steps, which then sort out which of the four ends
+    // the stretch and why.
+    void take_fours(token_reader& token) {
+        const std::uint8_t* p = token.next;
+        for (; token.end - p >= 4; p += 4) {
+            const std::uint64_t four = place_values.of[2][p[0]] + place_values.of[1][p[1]] + place_values.of[0][p[2]] +
+                                       digit_values.of[p[3]];
+            const std::uint64_t next = exact * 10000 + four;
+            if (next >= exact_integer_limit) break;
+            exact = next;
+        }
+        token.next = p;
     }
 
     // Takes the digits from the reader's place on; whether there were any.
@@ -191,10 +186,10 @@ mantissa_part take_mantissa(token_reader& token, digit_accumulator<R>& v) {
     if (v.stopped != stop::none) return {0, v.stopped};
     if (!token.at('.')) return {0, integer_digits ? stop::none : stop::failed};
     const std::uint8_t* const point = ++token.next;
-    // Only the fraction tries eight digits at once: its digits run on to the token's end
-    // or its exponent, where the point mostly stands within eight bytes of the integer
-    // digits, and the test would cost every token.
-    v.take_eight_digits(token);
+    // Only the fraction takes four digits a step: its digits run on to the token's end or
+    // its exponent, while the point mostly stands within four bytes of the integer digits,
+    // and a step that ends short costs more than the digits it would have taken.
+    v.take_fours(token);
     v.take_digits(token);
     return {static_cast<int>(token.next - point), v.stopped};
 }
