@@ -208,6 +208,8 @@ FAULTS = [
      "a location set from the start"),
 
     # The platform file: the error table, the retries, the signals.
+    ("platform_linux.cpp", "const bool came_in = !noted_before && noted_signal != 0;", "const bool came_in = false;",
+     "a break held since a wait that gave way lets the read wait for a line that never comes"),
     ("platform_linux.cpp", "case EIO: return error_code::device_failure;", "case EIO: return error_code::general_failure;",
      "EIO reported as 31"),
     ("platform_linux.cpp", "case EBADF: return error_code::invalid_handle;", "case EBADF: return error_code::general_failure;",

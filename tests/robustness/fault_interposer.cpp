@@ -17,7 +17,11 @@
 //                of a single one), and the next call of its kind fails with that errno,
 //                as a disk that fills up or a device that fails during a transfer;
 //                interrupt: the process gets SIGINT just before that call runs, as when
-//                Ctrl-C comes while the call is about to wait (the only mode of a wait)
+//                Ctrl-C comes while the call is about to wait;
+//                interrupt-ready (a wait only): the process gets SIGINT and the wait
+//                reports its input ready at once without waiting, as ppoll does when a
+//                pending signal meets a ready handle, while no input is there, as after
+//                the interrupt key has flushed a terminal's line (the modes of a wait)
 //   FAULT_LOG    a file that receives one letter per read, write or close, r, w or c, in
 //                upper case for the call that was made to fail: how many calls a run
 //                makes, and whether the fault was met (both calls of a partial mode;
@@ -54,6 +58,7 @@ long fault_at = 0;
 long fault_calls = 1;  // calls from fault_at on that fail
 int fault_errno = 0;   // 0: a short write
 bool interrupt_first = false;
+bool ready_first = false;  // interrupt-ready: the chosen wait reports input without waiting
 bool zero_first = false;     // the chosen write returns 0
 bool partial_first = false;  // the chosen call moves half; the next one fails with fault_errno
 int log_fd = -1;
@@ -71,7 +76,7 @@ int errno_named(const char* name) {
         const char* name;
         int value;
     } names[] = {{"EIO", EIO},     {"ENOSPC", ENOSPC}, {"EPIPE", EPIPE}, {"EBADF", EBADF},
-                 {"EINTR", EINTR}, {"EAGAIN", EAGAIN}, {"short", 0},   {"interrupt", 0},
+                 {"EINTR", EINTR}, {"EAGAIN", EAGAIN}, {"short", 0},   {"interrupt", 0}, {"interrupt-ready", 0},
                  {"zero", 0},     {"partial-EIO", EIO}, {"partial-ENOSPC", ENOSPC},
                  {"EPERM", EPERM}, {"EACCES", EACCES}, {"EROFS", EROFS}, {"EISDIR", EISDIR},
                  {"ENOMEM", ENOMEM}, {"EDQUOT", EDQUOT}, {"EFBIG", EFBIG}, {"ECONNRESET", ECONNRESET},
@@ -92,7 +97,8 @@ __attribute__((constructor)) void load_plan() {
     const char* error = std::getenv("FAULT_ERRNO");
     if (kind == nullptr || at == nullptr || error == nullptr) return;
     fault_errno = errno_named(error);
-    interrupt_first = std::strcmp(error, "interrupt") == 0;
+    ready_first = std::strcmp(error, "interrupt-ready") == 0;
+    interrupt_first = ready_first || std::strcmp(error, "interrupt") == 0;
     zero_first = std::strcmp(error, "zero") == 0;
     partial_first = std::strncmp(error, "partial-", 8) == 0;
     fault_at = std::atol(at);
@@ -101,7 +107,9 @@ __attribute__((constructor)) void load_plan() {
     if (std::strcmp(kind, "write") == 0) faulty_kind = write_call;
     if (std::strcmp(kind, "close") == 0) faulty_kind = close_call;
     if (std::strcmp(kind, "wait") == 0) faulty_kind = wait_call;
-    if (faulty_kind == no_call || (faulty_kind == wait_call && !interrupt_first)) std::abort();
+    // A wait has the interrupt modes alone, and interrupt-ready is a wait's.
+    if (faulty_kind == no_call || (faulty_kind == wait_call && !interrupt_first) || (ready_first && faulty_kind != wait_call))
+        std::abort();
     if (fault_errno == EINTR) fault_calls = 3;
     if (partial_first) fault_calls = 2;
 }
@@ -169,5 +177,9 @@ extern "C" int ppoll(pollfd* fds, nfds_t n, const timespec* timeout, const sigse
     const bool for_input = n == 1 && fds != nullptr && (fds->events & POLLIN) != 0;
     long counted = 0;
     if (for_input) count(wait_call, counted);
+    if (for_input && ready_first && faulty_kind == wait_call && counted == fault_at) {
+        fds->revents = POLLIN;
+        return 1;
+    }
     return real_ppoll(fds, n, timeout, mask);
 }

@@ -166,14 +166,19 @@ TEST(UserBreak, RunsTheExitProcedureWhileWaiting) {
 
 // A break that comes just as a read is about to wait, after the layer last looked for a
 // break and before the wait began, still ends the program at once: the fault
-// interposer raises SIGINT right before the program's first wait for input.
+// interposer raises SIGINT right before the program's first wait for input. So does one
+// that meets a wait reporting its input ready, when no input is there by the time the
+// program would read it (the interrupt key flushes the terminal's line): the held signal
+// comes in as the read lets the signals in, before the read, which must then not wait.
 TEST(UserBreak, JustBeforeAReadWaitsEndsTheProgram) {
-    pty_session session(probe, pty_options{.arguments = {"exit-procedure"},
-                                           .environment = {"LD_PRELOAD=" FAULT_INTERPOSER, "FAULT_CALL=wait",
-                                                           "FAULT_AT=1", "FAULT_ERRNO=interrupt",
-                                                           "ASAN_OPTIONS=verify_asan_link_order=0"}});
-    ASSERT_TRUE(session.exits_with(255));
-    EXPECT_TRUE(session.output().ends_with("exit procedure ran\r\r\n")) << escaped(session.output());
+    for (const char* mode : {"FAULT_ERRNO=interrupt", "FAULT_ERRNO=interrupt-ready"}) {
+        pty_session session(probe, pty_options{.arguments = {"exit-procedure"},
+                                               .environment = {"LD_PRELOAD=" FAULT_INTERPOSER, "FAULT_CALL=wait",
+                                                               "FAULT_AT=1", mode,
+                                                               "ASAN_OPTIONS=verify_asan_link_order=0"}});
+        ASSERT_TRUE(session.exits_with(255)) << mode;
+        EXPECT_TRUE(session.output().ends_with("exit procedure ran\r\r\n")) << mode << ": " << escaped(session.output());
+    }
 }
 
 // A break while the exit procedure of a break waits ends the program at once, still

@@ -169,13 +169,19 @@ way may_go_on(int fd, short events) {
 }
 
 // The read or write itself, with the noted signals let in, so that a call that blocks
-// after all is still cut short (EINTR).
+// after all is still cut short (EINTR). A signal that came while they were held since the
+// wait (ppoll reports a ready handle before a pending signal) comes in as the mask opens,
+// before the call, which it then could not cut short: the interrupt key flushes the
+// terminal's line, and the read would wait for a line that never comes. So the call is
+// not made, as if it had been cut short.
 template <typename Call>
 ssize_t with_signals_let_in(Call call) {
     if (!signals_taken_over) return call();
+    const bool noted_before = noted_signal != 0;
     sigprocmask(SIG_SETMASK, &open_mask, nullptr);
-    const ssize_t n = call();
-    const int error = errno;
+    const bool came_in = !noted_before && noted_signal != 0;
+    const ssize_t n = came_in ? -1 : call();
+    const int error = came_in ? EINTR : errno;
     sigprocmask(SIG_BLOCK, &noted_set, nullptr);
     errno = error;
     return n;
