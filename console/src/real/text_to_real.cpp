@@ -4,9 +4,9 @@
 //
 // The steps are written once and run in two readings. The common reading takes the
 // tokens people type: digits that stay an integer below 2^40, where every step is exact,
-// an exponent of one or two decimal digits, one scaling. It makes no call on its way, so
-// it keeps its values in the registers a call would clobber and saves none of the
-// others. Any other token it hands whole to the full reading, which takes every token:
+// an exponent of one or two decimal digits, one scaling. It calls nothing on its way, so
+// that its values stay in registers; only where it stops short does it call the full
+// reading, handing it the whole token. The full reading takes every token:
 // the digits beyond the exact stretch, the whole integer syntax of the exponent, the
 // powers below 10^-36 in two scalings. Both readings give the same bits wherever both
 // apply: the common one leaves out what the token does not need.
