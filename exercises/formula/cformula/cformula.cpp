@@ -26,7 +26,7 @@ int main() {
 
     write_line(output_stream, "f- (с) под корнем"_cp866);
     f = real_sqrt(real_from_integer(c));
-    write_line(output_stream, "f="_cp866, real_field{f, 17, -1});
+    write_line(output_stream, "f="_cp866, f);
     pause(input_stream);
 
     stop_program(0);

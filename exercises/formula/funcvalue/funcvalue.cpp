@@ -15,7 +15,7 @@ int main() {
     write(output_stream, "a="_cp866);
     read_line(input_stream, a);
     d = real_cos(a);
-    write_line(output_stream, "d="_cp866, real_field{d, 17, -1});
+    write_line(output_stream, "d="_cp866, d);
     write_line(output_stream, "d-это логарифм числа а"_cp866);
     pause(input_stream);
 

@@ -20,7 +20,7 @@ int main() {
     d_sq = mul16(d, d);
     sum_real = real_from_integer(add16(s_sq, d_sq));
     g = real_sqrt(sum_real);
-    write_line(output_stream, "g="_cp866, real_field{g, 17, -1});
+    write_line(output_stream, "g="_cp866, g);
     pause(input_stream);
 
     stop_program(0);

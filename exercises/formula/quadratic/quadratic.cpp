@@ -30,7 +30,7 @@ int main() {
     disc = sub16(b_squared, four_a_c);
     disc_abs = abs16(disc);  // -32768 stays negative, and its root fails
     j = real_sqrt(real_from_integer(disc_abs));
-    write_line(output_stream, "j="_cp866, real_field{j, 17, -1});
+    write_line(output_stream, "j="_cp866, j);
     d = low16(real_round(j));
     write_line(output_stream, "d="_cp866, d);
     pause(input_stream);
@@ -39,16 +39,16 @@ int main() {
     num1 = sub16(neg16(b), d);
     two_a = shl16(a, 1);
     x1 = real_from_integer(div16(num1, two_a));
-    write_line(output_stream, "x1="_cp866, real_field{x1, 17, -1});
+    write_line(output_stream, "x1="_cp866, x1);
     num2 = add16(neg16(b), d);
     x2 = real_from_integer(div16(num2, two_a));
-    write_line(output_stream, "x2="_cp866, real_field{x2, 17, -1});
+    write_line(output_stream, "x2="_cp866, x2);
     pause(input_stream);
 
     write_line(output_stream, "Все ответы"_cp866);
     write_line(output_stream, "d="_cp866, d);
-    write_line(output_stream, "x1="_cp866, real_field{x1, 17, -1});
-    write_line(output_stream, "x2="_cp866, real_field{x2, 17, -1});
+    write_line(output_stream, "x1="_cp866, x1);
+    write_line(output_stream, "x2="_cp866, x2);
     pause(input_stream);
 
     stop_program(0);

@@ -14,10 +14,10 @@ int main() {
     write(output_stream, "g="_cp866);
     read_line(input_stream, g);
     d = real_sqrt(g);
-    write_line(output_stream, "d="_cp866, real_field{d, 17, -1});
+    write_line(output_stream, "d="_cp866, d);
     write_line(output_stream, "после, это подставляется под формулу h=g-d"_cp866);
     h = real_sub(g, d);
-    write_line(output_stream, "h="_cp866, real_field{h, 17, -1});
+    write_line(output_stream, "h="_cp866, h);
     pause(input_stream);
 
     stop_program(0);

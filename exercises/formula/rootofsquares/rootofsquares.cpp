@@ -17,24 +17,24 @@ int main() {
     read_line(input_stream, b);
     a = real_sqr(b);
     write_line(output_stream, "(а - это (в) в квадрате)"_cp866);
-    write_line(output_stream, "a="_cp866, real_field{a, 17, -1});
+    write_line(output_stream, "a="_cp866, a);
     pause(input_stream);
 
     write_line(output_stream, "Введите (с) и оно возведется в квадрат"_cp866);
     write(output_stream, "c="_cp866);
     read_line(input_stream, c);
     d = real_sqr(c);
-    write_line(output_stream, "d="_cp866, real_field{d, 17, -1});
+    write_line(output_stream, "d="_cp866, d);
     pause(input_stream);
     write_line(output_stream, "(d - это (с) в квадрате)"_cp866);
 
     e = real_add(a, d);
-    write_line(output_stream, "e="_cp866, real_field{e, 17, -1});
+    write_line(output_stream, "e="_cp866, e);
     pause(input_stream);
     write_line(output_stream, "е - это сумма (а) и (d)"_cp866);
 
     g = real_sqrt(e);
-    write_line(output_stream, "g="_cp866, real_field{g, 17, -1});
+    write_line(output_stream, "g="_cp866, g);
     pause(input_stream);
     write_line(output_stream, "g - это корень (е)"_cp866);
     pause(input_stream);
