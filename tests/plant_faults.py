@@ -283,7 +283,7 @@ FAULTS = [
      "const bool small_wins = small_w > big.v.working;", "the sign of an equal difference taken from the other operand"),
     ("real_add.h", "        if (exponent <= 0) return zero_value;\n", "",
      "a difference below the smallest value not zero"),
-    ("real_add.h", "return std::countl_zero(working) - 16;", "return std::countl_zero(working) - 15;",
+    ("real_add.h", "const int shift = std::countl_zero(working) - 16;", "const int shift = std::countl_zero(working) - 15;",
      "a difference normalized one place too far"),
     ("real_add.h", "return {big.exponent + static_cast<int>(carry), working >> carry};",
      "return {big.exponent, working >> carry};", "the carry of a sum not raising the exponent"),

@@ -24,37 +24,19 @@ constexpr working_value like_sign_sum(working_value big, working_value small) {
     return {big.exponent + static_cast<int>(carry), working >> carry};
 }
 
-// How a difference of unlike signs finds the places it moves up to bring its leading 1
-// to bit 47: counted, free of branches, which suits every operation and chain where the
-// move varies (the addition, the square root's steps, which cancel to small values); or
-// tested for a move by 0 or 1 places before it is counted, for a chain whose differences
-// all but always move that little (the sine's series, where the coefficients outweigh the
-// running value): the tests are predicted step after step and take the count off the
-// chain's path. Both give the same shift.
-enum class renormalising { counted, tested_first };
-
-template <renormalising how>
-constexpr int renormalising_shift(std::uint64_t working) {
-    if constexpr (how == renormalising::tested_first) {
-        if (working >> 47 != 0) return 0;
-        if (working >> 46 != 0) return 1;
-    }
-    return std::countl_zero(working) - 16;
-}
-
 // big + small, unrounded, for non-zero operands whose exponents lie d apart, 0 ≤ d <
 // addition_reach, big's the larger (or the first of equal ones). Of unlike signs the
 // smaller operand loses whatever it shifts out of the 48-bit field here too, then the
 // difference is renormalised; a difference that cancels to zero, or whose exponent falls
 // to 0 or below on the way, is zero_value, which rounds to zero.
-template <renormalising how = renormalising::counted>
 [[gnu::always_inline]] constexpr chain_value unrounded_sum(chain_value big, chain_value small, int d) {
     if (big.sign != small.sign) {
         const std::uint64_t small_w = small.v.working >> d;
         const bool small_wins = small_w >= big.v.working;
         const std::uint64_t working = small_wins ? small_w - big.v.working : big.v.working - small_w;
         if (working == 0) return zero_value;
-        const int shift = renormalising_shift<how>(working);
+        // The places it moves up to bring its leading 1 to bit 47, counted.
+        const int shift = std::countl_zero(working) - 16;
         const int exponent = big.v.exponent - shift;
         if (exponent <= 0) return zero_value;
         return {small_wins ? small.sign : big.sign, {exponent, working << shift}};
@@ -70,8 +52,11 @@ template <renormalising how = renormalising::counted>
 }
 
 // x + y. A zero operand gives the other one unchanged, bytes and all; an operand more
-// than 40 binary places below the other leaves it unchanged.
-inline word_result add_words(real_word x, real_word y) {
+// than 40 binary places below the other leaves it unchanged. Inlined at every level of
+// optimisation: at -O2 (Debian's flags) and in WebAssembly the compiler's own measure
+// keeps it out of line, and the call, one per addition, costs the exported operations
+// about a third of their time.
+[[gnu::always_inline]] inline word_result add_words(real_word x, real_word y) {
     if (is_zero(y)) return {x, error_code::none};
     if (is_zero(x)) return {y, error_code::none};
     // Taken apart no further than their working forms: each step fewer on the way. The
@@ -83,6 +68,6 @@ inline word_result add_words(real_word x, real_word y) {
     return add_ordered(y, x, -d);
 }
 
-inline word_result sub_words(real_word x, real_word y) { return add_words(x, negated(y)); }
+[[gnu::always_inline]] inline word_result sub_words(real_word x, real_word y) { return add_words(x, negated(y)); }
 
 }  // namespace console::real_internal

@@ -23,20 +23,18 @@ namespace console::real_internal {
 }
 
 // add_words: big's exponent lies d ≥ 0 above small's.
-template <renormalising how>
 [[gnu::always_inline]] inline chain_value plus_ordered(chain_value big, chain_value small, int d) {
     if (d >= addition_reach) return big;
-    const chain_value sum = unrounded_sum<how>(big, small, d);
+    const chain_value sum = unrounded_sum(big, small, d);
     return rounded_in_range(sum.sign, sum.v).value;
 }
 
 // add_words.
-template <renormalising how = renormalising::counted>
 [[gnu::always_inline]] inline chain_value plus(chain_value x, chain_value y) {
     if (y.v.exponent == 0) return x;
     if (x.v.exponent == 0) return y;
     const int d = x.v.exponent - y.v.exponent;
-    return d >= 0 ? plus_ordered<how>(x, y, d) : plus_ordered<how>(y, x, -d);
+    return d >= 0 ? plus_ordered(x, y, d) : plus_ordered(y, x, -d);
 }
 
 constexpr chain_value negated_value(chain_value x) { return {x.sign ^ sign_mask, x.v}; }

@@ -63,12 +63,6 @@ inline working_value quotient_by_constant(working_value x, const constant_diviso
     return {x.exponent - exponent_of(y.word) + exponent_bias - 1 + static_cast<int>(wide), quotient << (7 - wide)};
 }
 
-// div_words(x, y.word), through quotient_by_constant.
-inline word_result div_by_constant_words(real_word x, const constant_divisor& y) {
-    if (is_zero(x)) return {0, error_code::none};
-    return round_and_pack((x ^ y.word) & sign_mask, quotient_by_constant(working_value_of(x), y));
-}
-
 // x / y for a non-zero y.
 inline word_result div_words(real_word x, real_word y) {
     if (is_zero(x)) return {0, error_code::none};

@@ -45,10 +45,10 @@ chain_value series(chain_value x) {
     const chain_value y = times(x, x);
     chain_value s = times(sine_coefficients[0], y);
     for (int k = 1; k < 7; ++k) {
-        s = plus<renormalising::tested_first>(s, sine_coefficients[k]);
+        s = plus(s, sine_coefficients[k]);
         s = times(s, y);
     }
-    s = plus<renormalising::tested_first>(s, one_value);
+    s = plus(s, one_value);
     return times(s, x);
 }
 
@@ -60,8 +60,7 @@ real_word sine_of_value(bool negative, int exponent, std::uint64_t working) {
     // Only the fraction of x / two pi survives: large arguments keep few bits.
     if (at_least({positive_sign, v.v}, two_pi_value)) {
         const real_word x = word_of_value(v);
-        constexpr constant_divisor two_pi_divisor = divisor_of(two_pi);
-        v = value_of_word(mul_words(fraction_part(div_by_constant_words(x, two_pi_divisor).word), two_pi).word);
+        v = value_of_word(mul_words(fraction_part(div_words(x, two_pi).word), two_pi).word);
     }
     // The rest of the reduction and the series on values of the chain, packed once at
     // the end.
