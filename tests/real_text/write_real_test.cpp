@@ -7,7 +7,9 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
+#include "digit_by_digit_text.h"
 #include "real/real_digits.h"
 #include "exact_reals.h"
 #include "fake_stream.h"
@@ -143,6 +145,35 @@ TEST(RealToDigits, EveryExponentByteScalesIntoOneToTen) {
             EXPECT_EQ(d.digits[real_internal::real_digit_count], 0);
             EXPECT_GE(d.exponent, -39);
             EXPECT_LE(d.exponent, 38);
+        }
+    }
+}
+
+// The 12 digits as one integer, rounded once and written two at a time, must give the
+// characters the digit-by-digit form gave, for every precision (the clamped ones too), on
+// values of every exponent byte, on values whose digits end in runs of nines and zeros
+// (the carries of the rounding), and on small integers and their tenths.
+TEST(RealToText, IsTheDigitByDigitForm) {
+    std::mt19937_64 random(20270104);
+    std::vector<Real6> values = {Real6{}, real_test::largest, real_test::minus_largest, real_test::smallest};
+    for (long i = 0; i < property_iterations(); ++i) {
+        const std::uint64_t fraction = random() & 0x7FFF'FFFF'FF00;
+        values.push_back(Real6{fraction | (random() % 255 + 1) | (random() % 2 == 0 ? 0 : std::uint64_t{1} << 47)});
+    }
+    for (int n = -2000; n <= 2000; ++n) {
+        values.push_back(integer(n));
+        values.push_back(real_div_core(integer(n), integer(10)).value);
+        values.push_back(real_sub_core(integer(1), real_div_core(integer(1), integer(n == 0 ? 3 : n)).value).value);
+    }
+    for (std::int64_t nines = 9; nines < 100'000'000'000; nines = nines * 10 + 9) {
+        values.push_back(real_div_core(real_from_integer(static_cast<std::int32_t>(nines % 2'000'000'000)), integer(7)).value);
+    }
+    std::uint8_t text[real_text_capacity];
+    for (const Real6 x : values) {
+        for (std::int16_t precision = -13; precision <= 13; ++precision) {
+            const std::uint8_t n = real_to_text(x, precision, text);
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(text), n), digit_by_digit_text(x, precision))
+                << testing::PrintToString(x) << " to " << precision;
         }
     }
 }

@@ -1,6 +1,8 @@
 // real_to_text: a value as characters, in the exponent form (precision < 0: -precision
 // significant digits) or the fixed form (precision ≥ 0: that many decimals), rounded
 // half up on its 12-digit string.
+#include <cstring>
+
 #include "console/real_text.h"
 #include "real/real_digits.h"
 
@@ -10,72 +12,67 @@ namespace real_internal {
 
 namespace {
 
-// The digit string with its terminator position: positions at or behind `length`, and
-// positions before the first (the zeros behind the point of a small fixed value), read
-// as '0'.
-struct digit_string {
-    real_digits d;
-    int length;
+// 10^n for n = 0 to 12.
+inline constexpr std::uint64_t powers_of_ten[13] = {
+    1,           10,           100,           1'000,           10'000,           100'000, 1'000'000,
+    10'000'000,  100'000'000,  1'000'000'000, 10'000'000'000, 100'000'000'000, 1'000'000'000'000,
+};
 
-    std::uint8_t at(int position) const {
-        return position >= 0 && position < length ? d.digits[position] : std::uint8_t{'0'};
-    }
-
-    // Cuts the string to `keep` digits (0 to 11), rounding half up on the digit behind
-    // them. A carry past '9' shortens the string; a carry out of the first position
-    // leaves the single digit 1 and raises the exponent.
-    void round_to(int keep) {
-        bool up = d.digits[keep] >= '5';
-        length = keep;
-        if (!up) return;
-        int position = keep - 1;
-        while (position >= 0 && d.digits[position] == '9') length = position--;
-        if (position >= 0) {
-            ++d.digits[position];
-            return;
-        }
-        d.digits[0] = '1';
-        length = 1;
+// The digit string cut to its first `keep` digits (0 to 11) and rounded half up on the
+// digit behind them, the rest zeros, still 12 digits: a carry out of the first digit
+// leaves 1 and zeros, one exponent up.
+decimal_digits rounded_to(decimal_digits d, int keep) {
+    const std::uint64_t unit = powers_of_ten[real_digit_count - keep];
+    std::uint64_t digits = (d.digits + unit / 2) / unit * unit;
+    if (digits == powers_of_ten[real_digit_count]) {
+        digits = powers_of_ten[real_digit_count - 1];
         ++d.exponent;
     }
-};
-
-struct text_builder {
-    std::uint8_t* out;
-    std::uint8_t count = 0;
-
-    void put(std::uint8_t c) { out[count++] = c; }
-    void put(char c) { put(static_cast<std::uint8_t>(c)); }
-};
-
-void exponent_form(text_builder& text, const digit_string& s, int significant, bool negative) {
-    text.put(negative ? '-' : ' ');
-    text.put(s.at(0));
-    if (significant > 1) {
-        text.put('.');
-        for (int i = 1; i < significant; ++i) text.put(s.at(i));
-    }
-    int k = s.d.exponent;
-    text.put('E');
-    text.put(k >= 0 ? '+' : '-');
-    int magnitude = k < 0 ? -k : k;
-    text.put(static_cast<std::uint8_t>('0' + magnitude / 10));
-    text.put(static_cast<std::uint8_t>('0' + magnitude % 10));
+    return {digits, d.exponent};
 }
 
-void fixed_form(text_builder& text, const digit_string& s, int decimals, bool negative) {
-    int k = s.d.exponent;
-    if (negative) text.put('-');
-    if (k < 0) {
-        text.put('0');
-    } else {
-        for (int i = 0; i <= k; ++i) text.put(s.at(i));
+// The exponent form: the sign or a blank, the first digit, the point and the next
+// significant − 1 digits (the point only for more than one), E, the exponent's sign and
+// two digits. Every piece is copied whole: the 11 digits behind the first whatever
+// significant is (the text has room for them), the letter and sign after them.
+std::uint8_t exponent_form(std::uint8_t* text, const std::uint8_t (&digits)[real_digit_count], int exponent,
+                           int significant, bool negative) {
+    text[0] = negative ? '-' : ' ';
+    text[1] = digits[0];
+    int n = 2;
+    if (significant > 1) {
+        text[2] = '.';
+        std::memcpy(text + 3, digits + 1, real_digit_count - 1);
+        n = 2 + significant;
     }
-    if (decimals == 0) return;
-    text.put('.');
-    // Decimal place j holds position k + j: the leading zeros of a value below 0.1 are
-    // the positions before the first.
-    for (int j = 1; j <= decimals; ++j) text.put(s.at(k + j));
+    text[n] = 'E';
+    text[n + 1] = exponent >= 0 ? '+' : '-';
+    put_pair(text + n + 2, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
+    return static_cast<std::uint8_t>(n + 4);
+}
+
+// The fixed form: the sign if negative, the integer digits (0 for a value below 1), the
+// point and the decimals unless there are none. The digits stand among zeros, at place
+// `before` of a row that reaches from the first decimal of the smallest value (10^-39)
+// to the last integer digit of the largest (10^38), so that each part is copied whole
+// from its place in the row.
+std::uint8_t fixed_form(std::uint8_t* text, const std::uint8_t (&digits)[real_digit_count], int exponent,
+                        int decimals, bool negative) {
+    constexpr int before = 40;
+    std::uint8_t row[before + 64];
+    std::memset(row, '0', sizeof row);
+    std::memcpy(row + before, digits, real_digit_count);
+    int n = 0;
+    if (negative) text[n++] = '-';
+    // The integer digits: positions 0 to exponent, at most 39 of them.
+    const int integer_digits = exponent < 0 ? 1 : exponent + 1;
+    std::memcpy(text + n, exponent < 0 ? row : row + before, 39);
+    n += integer_digits;
+    if (decimals == 0) return static_cast<std::uint8_t>(n);
+    text[n] = '.';
+    // Decimal place j holds position exponent + j, before the first for a value below 0.1.
+    std::memcpy(text + n + 1, row + before + exponent + 1, 11);
+    return static_cast<std::uint8_t>(n + 1 + decimals);
 }
 
 }  // namespace
@@ -84,24 +81,18 @@ void fixed_form(text_builder& text, const digit_string& s, int decimals, bool ne
 
 std::uint8_t real_to_text(Real6 value, std::int16_t precision, std::uint8_t (&text)[real_text_capacity]) {
     using namespace real_internal;
-    int s = precision < -11 ? -11 : precision > 11 ? 11 : precision;
+    const int s = precision < -11 ? -11 : precision > 11 ? 11 : precision;
     // The sign is the value's own, not that of the rounded digits: -0.004 to two
     // decimals is -0.00.
-    bool negative = real_internal::is_negative(real_internal::word_of(value));
-    digit_string digits{real_internal::real_to_digits(value), real_digit_count};
-    int keep = s < 0 ? -s : s + digits.d.exponent + 1;
-    if (keep < 0) {
-        digits.length = 0;  // nothing reaches the last decimal place; no rounding
-    } else {
-        digits.round_to(keep >= real_digit_count ? real_digit_count - 1 : keep);
-    }
-    text_builder builder{text};
-    if (s < 0) {
-        exponent_form(builder, digits, -s, negative);
-    } else {
-        fixed_form(builder, digits, s, negative);
-    }
-    return builder.count;
+    const bool negative = is_negative(word_of(value));
+    decimal_digits d = leading_digits(value);
+    const int keep = s < 0 ? -s : s + d.exponent + 1;
+    // Where nothing reaches the last decimal place, every digit is a zero: no rounding.
+    d = keep < 0 ? decimal_digits{0, d.exponent} : rounded_to(d, keep >= real_digit_count ? real_digit_count - 1 : keep);
+    std::uint8_t digits[real_digit_count];
+    put_twelve_digits(digits, d.digits);
+    if (s < 0) return exponent_form(text, digits, d.exponent, -s, negative);
+    return fixed_form(text, digits, d.exponent, s, negative);
 }
 
 }  // namespace console
