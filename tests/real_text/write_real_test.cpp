@@ -5,6 +5,7 @@
 #include <console/text_stream.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -175,6 +176,17 @@ TEST(RealToText, IsTheDigitByDigitForm) {
             ASSERT_EQ(std::string(reinterpret_cast<const char*>(text), n), digit_by_digit_text(x, precision))
                 << testing::PrintToString(x) << " to " << precision;
         }
+    }
+}
+
+// The pairs read off a binary fraction: every number of six digits, its own digits.
+TEST(RealToDigits, SixDigitsTwoAtATimeAreEveryNumbersOwn) {
+    char expected[8];
+    std::uint8_t got[6];
+    for (std::uint32_t n = 0; n < 1'000'000; ++n) {
+        std::snprintf(expected, sizeof expected, "%06u", static_cast<unsigned>(n));
+        real_internal::put_six_digits(got, n);
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(got), 6), expected);
     }
 }
 

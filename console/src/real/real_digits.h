@@ -28,10 +28,13 @@ inline decimal_digits leading_digits(Real6 value) {
     // beyond the table's reach; -38 leaves v in [0.1, 1) there.
     int k = ((exponent_of(word) - (exponent_bias - 1)) * 77 + 5) >> 8;
     if (k == -39) k = -38;
-    // With this estimate no failure is possible: v lies between 0.1 and 10.
-    real_word v = scale_pow10_word(with_sign(word, false), -k).word;
-    if (exponent_of(v) < exponent_bias) {
-        v = times_ten_word(v).word;
+    // With this estimate no failure is possible: v lies between 0.1 and 10, so the
+    // scaling and times ten, rounded, need no range check (scale_pow10_word and
+    // times_ten_word, unpacked).
+    working_value v = working_value_of(word);
+    if (k != 0) v = rounded(scaled_unrounded(v, -k));
+    if (v.exponent < exponent_bias) {
+        v = rounded(times_ten_unrounded(v));
         --k;
     }
     // 1 ≤ v < 10, exponent byte 129 to 132: F = v × 2^44 exactly, since the working
@@ -39,7 +42,7 @@ inline decimal_digits leading_digits(Real6 value) {
     // digits are ⌊F × 10^11 / 2^44⌋ = ⌊F × 5^11 / 2^33⌋: with F = h × 2^33 + l, that is
     // h × 5^11 + ⌊l × 5^11 / 2^33⌋, each product within 64 bits (below 2^41 and 2^59).
     constexpr std::uint64_t five_to_the_eleven = 48'828'125;
-    const std::uint64_t fixed = working_of(v) >> (132 - exponent_of(v));
+    const std::uint64_t fixed = v.working >> (132 - v.exponent);
     const std::uint64_t digits =
         (fixed >> 33) * five_to_the_eleven + (((fixed & ((std::uint64_t{1} << 33) - 1)) * five_to_the_eleven) >> 33);
     return {digits, static_cast<std::int16_t>(k)};
@@ -60,16 +63,27 @@ inline constexpr auto digit_pairs = [] {
 // The two digits of 0 ≤ n < 100 at out.
 inline void put_pair(std::uint8_t* out, std::uint64_t n) { std::memcpy(out, &digit_pairs.of[2 * n], 2); }
 
-// The 12 digits of 0 ≤ n < 10^12, leading zeros included, two at a time.
+// The 6 digits of 0 ≤ n < 10^6, leading zeros included, two at a time: n × ⌈2^40 / 10^4⌉
+// holds n / 10^4 in its bits from 40 up and the rest as a binary fraction below them,
+// which 100 times gives the next two digits above bit 40 again. The excess of the rounded
+// factor, below n / 2^40 < 2^-20 of a unit, grows to below 10^4 × 2^-20 < 1/100 of a unit
+// of the last pair, whose exact value is an integer: no pair reads one too high.
+inline void put_six_digits(std::uint8_t* out, std::uint64_t n) {
+    constexpr std::uint64_t fraction = (std::uint64_t{1} << 40) - 1;
+    constexpr std::uint64_t scale = ((std::uint64_t{1} << 40) + 9'999) / 10'000;
+    std::uint64_t y = n * scale;
+    put_pair(out, y >> 40);
+    y = (y & fraction) * 100;
+    put_pair(out + 2, y >> 40);
+    y = (y & fraction) * 100;
+    put_pair(out + 4, y >> 40);
+}
+
+// The 12 digits of 0 ≤ n < 10^12, leading zeros included.
 inline void put_twelve_digits(std::uint8_t* out, std::uint64_t n) {
-    const std::uint64_t high = n / 1'000'000, low = n % 1'000'000;
-    for (const std::uint64_t six : {high, low}) {
-        const std::uint64_t four = six % 10'000;
-        put_pair(out, six / 10'000);
-        put_pair(out + 2, four / 100);
-        put_pair(out + 4, four % 100);
-        out += 6;
-    }
+    const std::uint64_t high = n / 1'000'000;
+    put_six_digits(out, high);
+    put_six_digits(out + 6, n - high * 1'000'000);
 }
 
 // The leading digits as characters, for the tests.

@@ -54,13 +54,18 @@ inline constexpr real_word pow10_words[10] = {
 // so the quarter is exact, and so is the halving after a carry (the sum's low six bits
 // are zero). The rounding then rounds half up, as the result is positive_sign, and fails
 // beyond exponent byte 255. Zero stays zero.
-constexpr word_result times_ten_word(real_word x) {
-    if (is_zero(x)) return {0, error_code::none};
-    std::uint64_t working = working_of(x);
+// The unrounded product of a non-zero x, for the step on a working value.
+constexpr working_value times_ten_unrounded(working_value x) {
+    std::uint64_t working = x.working;
     working += working >> 2;
     const unsigned carry = static_cast<unsigned>(working >> 48);
     working >>= carry;
-    return round_and_pack(positive_sign, {exponent_of(x) + static_cast<int>(carry) + 3, working});
+    return {x.exponent + static_cast<int>(carry) + 3, working};
+}
+
+constexpr word_result times_ten_word(real_word x) {
+    if (is_zero(x)) return {0, error_code::none};
+    return round_and_pack(positive_sign, times_ten_unrounded(working_value_of(x)));
 }
 
 // The power 10^n by which x × 10^n scales, 0 ≤ n ≤ 38: the entry 10^(4⌊n/4⌋) and
@@ -83,6 +88,13 @@ inline constexpr auto scaling_powers = [] {
     return t;
 }();
 
+// The unrounded magnitude of x × 10^m for a non-zero x and m ≠ 0 within ±38; one
+// rounding for both directions, so that a conversion inlines it once.
+[[gnu::always_inline]] inline working_value scaled_unrounded(working_value x, int m) {
+    return m > 0 ? product_of(x, working_value_of(scaling_powers.entry[m].word))
+                 : quotient_by_constant(x, scaling_powers.entry[-m]);
+}
+
 // x × 10^m, -38 ≤ m ≤ 38: x multiplied or divided once by scaling_power(|m|) with the
 // core operations (the division by its reciprocal, to the same bits); real_overflow for
 // m outside that range. A result below the smallest Real6 is zero. It takes x unpacked,
@@ -93,10 +105,7 @@ inline constexpr auto scaling_powers = [] {
     if (x.v.exponent == 0) return {0, error_code::none};
     // A product with the entry 10^0 = 1 is x itself, bit for bit.
     if (m == 0) return {packed(x), error_code::none};
-    // One rounding for both directions, so that a conversion inlines it once.
-    const working_value unrounded = m > 0 ? product_of(x.v, working_value_of(scaling_powers.entry[m].word))
-                                          : quotient_by_constant(x.v, scaling_powers.entry[-m]);
-    return round_and_pack(x.sign, unrounded);
+    return round_and_pack(x.sign, scaled_unrounded(x.v, m));
 }
 
 [[gnu::always_inline]] inline word_result scale_pow10_word(real_word x, int m) { return scale_pow10(value_of_word(x), m); }

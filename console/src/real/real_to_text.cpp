@@ -33,21 +33,17 @@ decimal_digits rounded_to(decimal_digits d, int keep) {
 
 // The exponent form: the sign or a blank, the first digit, the point and the next
 // significant − 1 digits (the point only for more than one), E, the exponent's sign and
-// two digits. Every piece is copied whole: the 11 digits behind the first whatever
-// significant is (the text has room for them), the letter and sign after them.
-std::uint8_t exponent_form(std::uint8_t* text, const std::uint8_t (&digits)[real_digit_count], int exponent,
-                           int significant, bool negative) {
+// two digits. The 12 digits go in whole one place on, the first moved back before the
+// point; the letter and the exponent then overwrite what is not shown.
+std::uint8_t exponent_form(std::uint8_t* text, decimal_digits d, int significant, bool negative) {
     text[0] = negative ? '-' : ' ';
-    text[1] = digits[0];
-    int n = 2;
-    if (significant > 1) {
-        text[2] = '.';
-        std::memcpy(text + 3, digits + 1, real_digit_count - 1);
-        n = 2 + significant;
-    }
+    put_twelve_digits(text + 2, d.digits);
+    text[1] = text[2];
+    text[2] = '.';
+    const int n = significant > 1 ? 2 + significant : 2;
     text[n] = 'E';
-    text[n + 1] = exponent >= 0 ? '+' : '-';
-    put_pair(text + n + 2, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
+    text[n + 1] = d.exponent >= 0 ? '+' : '-';
+    put_pair(text + n + 2, static_cast<std::uint64_t>(d.exponent < 0 ? -d.exponent : d.exponent));
     return static_cast<std::uint8_t>(n + 4);
 }
 
@@ -56,12 +52,12 @@ std::uint8_t exponent_form(std::uint8_t* text, const std::uint8_t (&digits)[real
 // `before` of a row that reaches from the first decimal of the smallest value (10^-39)
 // to the last integer digit of the largest (10^38), so that each part is copied whole
 // from its place in the row.
-std::uint8_t fixed_form(std::uint8_t* text, const std::uint8_t (&digits)[real_digit_count], int exponent,
-                        int decimals, bool negative) {
+std::uint8_t fixed_form(std::uint8_t* text, decimal_digits d, int decimals, bool negative) {
     constexpr int before = 40;
     std::uint8_t row[before + 64];
     std::memset(row, '0', sizeof row);
-    std::memcpy(row + before, digits, real_digit_count);
+    put_twelve_digits(row + before, d.digits);
+    const int exponent = d.exponent;
     int n = 0;
     if (negative) text[n++] = '-';
     // The integer digits: positions 0 to exponent, at most 39 of them.
@@ -89,10 +85,8 @@ std::uint8_t real_to_text(Real6 value, std::int16_t precision, std::uint8_t (&te
     const int keep = s < 0 ? -s : s + d.exponent + 1;
     // Where nothing reaches the last decimal place, every digit is a zero: no rounding.
     d = keep < 0 ? decimal_digits{0, d.exponent} : rounded_to(d, keep >= real_digit_count ? real_digit_count - 1 : keep);
-    std::uint8_t digits[real_digit_count];
-    put_twelve_digits(digits, d.digits);
-    if (s < 0) return exponent_form(text, digits, d.exponent, -s, negative);
-    return fixed_form(text, digits, d.exponent, s, negative);
+    if (s < 0) return exponent_form(text, d, -s, negative);
+    return fixed_form(text, d, s, negative);
 }
 
 }  // namespace console
