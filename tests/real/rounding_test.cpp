@@ -49,31 +49,3 @@ TEST(RoundAndPack, DecidesOnTheFirstGuardBitOnly) {
 }
 
 }  // namespace
-
-// Division by a constant through its reciprocal (the decimal scaling) must give the core
-// division's bits for any dividend and any divisor, one whose
-// significand is a power of two included.
-#include "operands.h"
-#include "real/real_div.h"
-
-namespace {
-
-TEST(DivisionByAConstant, IsTheCoreDivision) {
-    using namespace console::real_internal;
-    real_test::operand_source source(21);
-    for (long i = 0; i < real_test::property_iterations(); ++i) {
-        const console::Real6 x = source.any();
-        console::Real6 y = i % 4 == 0 ? source.near(x, 1) : source.any();
-        if (real_test::exponent_byte(y) == 0) y = source.near(x, 2);
-        if (i % 64 == 1) y.word &= ~(fraction_mask << guard_bits);  // D = 2^39, the largest reciprocal
-        const word_result expected = div_words(word_of(x), word_of(y));
-        const word_result got =
-            is_zero(word_of(x)) ? word_result{0, console::error_code::none}
-                                : round_and_pack((word_of(x) ^ word_of(y)) & sign_mask,
-                                                 quotient_by_constant(working_value_of(word_of(x)), divisor_of(word_of(y))));
-        ASSERT_EQ(got.error, expected.error) << testing::PrintToString(x) << " / " << testing::PrintToString(y);
-        ASSERT_EQ(got.word, expected.word) << testing::PrintToString(x) << " / " << testing::PrintToString(y);
-    }
-}
-
-}  // namespace

@@ -83,16 +83,16 @@ TEST(Pow10Table, EachEntryIsTheNearestToItsPower) {
 }
 
 // A multiple m × 10^n that a Real6 holds exactly, n ≤ 17: m × 5^n below 2^40. Its quotient
-// by 10^n is exactly m, the edge of a quotient through a reciprocal: no fraction lies
-// between the true quotient and the integer below it.
+// by 10^n is exactly m: no fraction lies between the true quotient and the integer below
+// it.
 Real6 exact_multiple_of_power(std::mt19937_64& random, int n) {
     const auto five_to_the_n = static_cast<std::uint64_t>(power_of_ten(n) >> n);
     const std::uint64_t m = 1 + random() % ((std::uint64_t{1} << 40) / five_to_the_n);
     return nearest_real(power_of_ten(n) * m);
 }
 
-// The division by a power goes through its reciprocal instead of a divide; it must give
-// the core division's bits for every power and any dividend, exact quotients among them.
+// The division by a power is the core division by the table's power: its bits for every
+// power and any dividend, exact quotients among them.
 TEST(ScalePow10Property, DivisionByAPowerIsTheCoreDivision) {
     std::mt19937_64 random(11);
     const long iterations = property_iterations();

@@ -77,26 +77,25 @@ constexpr real_word scaling_power(int n) {
     return power;
 }
 
-// Every scaling_power, formed at compile time by those same steps, with its reciprocal
-// for the division, so that a scaling takes its power from one load.
+// Every scaling_power, formed at compile time by those same steps and kept unpacked, so
+// that a scaling takes its power from one load.
 inline constexpr auto scaling_powers = [] {
     struct table {
-        constant_divisor entry[39];
+        working_value entry[39];
     } t{};
-    t.entry[0] = {scaling_power(0), 0, 0, 0};  // 10^0 = 1 is never a divisor: x × 10^0 is x
-    for (int n = 1; n <= 38; ++n) t.entry[n] = divisor_of(scaling_power(n));
+    for (int n = 0; n <= 38; ++n) t.entry[n] = working_value_of(scaling_power(n));
     return t;
 }();
 
-// The unrounded magnitude of x × 10^m for a non-zero x and m ≠ 0 within ±38; one
-// rounding for both directions, so that a conversion inlines it once.
+// The unrounded magnitude of x × 10^m for a non-zero x and m ≠ 0 within ±38, by the core
+// product or quotient; one rounding for both directions, so that a conversion inlines it
+// once.
 [[gnu::always_inline]] inline working_value scaled_unrounded(working_value x, int m) {
-    return m > 0 ? product_of(x, working_value_of(scaling_powers.entry[m].word))
-                 : quotient_by_constant(x, scaling_powers.entry[-m]);
+    return m > 0 ? product_of(x, scaling_powers.entry[m]) : quotient_of(x, scaling_powers.entry[-m]);
 }
 
 // x × 10^m, -38 ≤ m ≤ 38: x multiplied or divided once by scaling_power(|m|) with the
-// core operations (the division by its reciprocal, to the same bits); real_overflow for
+// core operations; real_overflow for
 // m outside that range. A result below the smallest Real6 is zero. It takes x unpacked,
 // so that a conversion that has formed the working value need not pack it first, and is
 // inlined on every compiler: called, it costs a conversion a fifth of its time.
