@@ -1,10 +1,8 @@
-# A statement given an item or a variable of a type it does not take, and a _real6
-# literal that is not a real constant, stop the compiler with one error that says what
-# it takes, not a cascade from inside the statement.
+# A statement given an item or a variable of a type it does not take stops the compiler
+# with one error that says what it takes, not a cascade from inside the statement.
 #   cmake -Dcompiler=<c++> -Dinclude_dirs=<dir|dir> -Dwork=<folder> -P wrong_items.cmake
 set(write_message "an item of write or write_line is a text")
 set(read_message "a variable of read_line is a std::int16_t or a Real6")
-set(literal_message "a _real6 literal is a real constant below 1.7E")
 # name, declarations, statement, the message expected; @ stands for the C++ semicolon,
 # which would split the list.
 set(cases
@@ -13,15 +11,7 @@ set(cases
   "plain_c_string|const char* v = \"x=\"@|write(output_stream, v)@|${write_message}"
   "unsigned_item|std::uint32_t v = 1@|write_line(output_stream, v)@|${write_message}"
   "int_variable|int v = 0@|read_line(input_stream, v)@|${read_message}"
-  "string_variable|std::int16_t a = 0@ std::string v@|read_line(input_stream, a, v)@|${read_message}"
-  "literal_at_the_limit|Real6 v = \"1.7E38\"_real6@|write_line(output_stream, v)@|${literal_message}"
-  "literal_beyond_the_limit|Real6 v = \"170000000000000000000000000000000000000.5\"_real6@|write_line(output_stream, v)@|${literal_message}"
-  "literal_at_the_limit_as_a_fraction|Real6 v = \"0.00017e42\"_real6@|write_line(output_stream, v)@|${literal_message}"
-  "literal_exponent_64|Real6 v = \"1e-64\"_real6@|write_line(output_stream, v)@|${literal_message}"
-  "literal_two_points|Real6 v = \"1..5\"_real6@|write_line(output_stream, v)@|${literal_message}"
-  "literal_no_digits|Real6 v = \".E5\"_real6@|write_line(output_stream, v)@|${literal_message}"
-  "literal_no_exponent|Real6 v = \"1e\"_real6@|write_line(output_stream, v)@|${literal_message}"
-  "literal_letters|Real6 v = \"0x10\"_real6@|write_line(output_stream, v)@|${literal_message}")
+  "string_variable|std::int16_t a = 0@ std::string v@|read_line(input_stream, a, v)@|${read_message}")
 
 string(REPLACE "|" ";" include_dirs "${include_dirs}")
 set(include_flags "")

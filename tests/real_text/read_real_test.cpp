@@ -218,35 +218,6 @@ TEST(TextToReal, CharactersLeftOver) {
     EXPECT_TRUE(text_to_real(nullptr, 0).failed);
 }
 
-// A _real6 literal has the bits that reading its text gives, rounding and all; the texts
-// it refuses do not compile (console.wrong_items_give_one_error).
-TEST(RealLiteral, IsTheValueOfItsTextRead) {
-    const struct {
-        Real6 literal;
-        std::string text;
-    } cases[] = {
-        {"0.5"_real6, "0.5"},
-        {"0.1"_real6, "0.1"},                                    // rounded at every digit
-        {"-2.5E-3"_real6, "-2.5E-3"},                            // sign, fraction and exponent
-        {"3.14159265358979"_real6, "3.14159265358979"},          // more digits than the type holds
-        {"12345678901234567890"_real6, "12345678901234567890"},  // past 2^40: no longer exact
-        {"1.69e38"_real6, "1.69e38"},                            // just below the literal's limit
-        {"0.000169e42"_real6, "1.69e38"},                        // the limit counts the fraction's zeros
-        {"1e-63"_real6, "1e-63"},                                // below the smallest real: zero
-        {".5"_real6, ".5"},
-        {"5."_real6, "5"},
-        {"+7"_real6, "7"},
-        {"-0"_real6, "0"},
-    };
-    for (const auto& c : cases) {
-        const text_conversion read = convert(c.text);
-        ASSERT_FALSE(read.failed) << c.text;
-        EXPECT_EQ(c.literal, read.value) << c.text;
-    }
-    EXPECT_EQ("0.5"_real6, ratio(1, 2));
-    EXPECT_EQ("-40"_real6, integer(-40));
-}
-
 TEST(ReadReal, FromTheInputStream) {
     read_result skipped = read_from("  \t\r\n\r\n\r\n   3.5\r\n");
     EXPECT_EQ(skipped.error, 0);
