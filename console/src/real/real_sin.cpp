@@ -59,8 +59,9 @@ real_word sine_of_value(bool negative, int exponent, std::uint64_t working) {
     if (exponent < smallest_series_exponent) return word_of_value(v);
     // Only the fraction of x / two pi survives: large arguments keep few bits.
     if (at_least({positive_sign, v.v}, two_pi_value)) {
-        const real_word x = word_of_value(v);
-        v = value_of_word(mul_words(fraction_part(div_words(x, two_pi).word), two_pi).word);
+        // div_words(x, two_pi) on the unpacked x, which is not zero here.
+        const word_result turns = round_and_pack(v.sign, quotient_of(v.v, two_pi_value.v));
+        v = value_of_word(mul_words(fraction_part(turns.word), two_pi).word);
     }
     // The rest of the reduction and the series on values of the chain, packed once at
     // the end.
