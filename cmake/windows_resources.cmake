@@ -49,6 +49,11 @@ endfunction()
 # Gives target its version resource and the icon; description is what Explorer shows as
 # the file's description.
 function(console_windows_resources target description)
+  # The name of the file, which a target may set apart from its own (console_real6).
+  get_target_property(file_name ${target} OUTPUT_NAME)
+  if(NOT file_name)
+    set(file_name ${target})
+  endif()
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/version.rc.in ${rc} @ONLY)
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${console_icon})

@@ -2,12 +2,26 @@
 # the library static (BUILD_SHARED_LIBS unset, as a parent leaves it by default) or shared,
 # for the language level `standard`: it gets console::console and nothing else of the
 # project, its hello runs, and its sources and the library's are compiled for that level
-# (the library asks for C++20 as a minimum, never for exactly C++20).
+# (the library asks for C++20 as a minimum, never for exactly C++20). With `parent_name`
+# the consumer's project has that name (this project's own: it is still not the top-level
+# one); with `tools` ON it asks for the real6 tool, which it then gets as console::real6
+# beside its own target real6, and which runs.
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
 file(REMOVE_RECURSE ${work})
 set(options -DCONSOLE_SOURCE=${source} -DCMAKE_CXX_STANDARD=${standard})
 if(DEFINED shared)
   list(APPEND options -DBUILD_SHARED_LIBS=${shared})
+endif()
+if(DEFINED parent_name)
+  list(APPEND options -DCONSUMER_NAME=${parent_name})
+endif()
+set(foreign_targets quadratic console-exercises manual_pages unit_tests)
+set(expected_installed "bin/hello;bin/language_level")
+if(tools)
+  list(APPEND options -DCONSOLE_BUILD_TOOLS=ON)
+  set(expected_installed "bin/hello;bin/language_level;bin/real6")
+else()
+  list(APPEND foreign_targets console_real6)
 endif()
 run_step("configuring the consumer"
   ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/consumer -B ${work}/build -G Ninja
@@ -21,7 +35,7 @@ if(EXISTS ${work}/build/CPackConfig.cmake)
   message(FATAL_ERROR "the console project set up CPack in the consumer's build")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${work}/build --target help OUTPUT_VARIABLE targets)
-foreach(foreign IN ITEMS quadratic real6 console-exercises manual_pages unit_tests)
+foreach(foreign IN LISTS foreign_targets)
   if(targets MATCHES "(^|\n)${foreign}:")
     message(FATAL_ERROR "the consumer's build has the target ${foreign}")
   endif()
@@ -29,8 +43,16 @@ endforeach()
 run_step("installing the consumer" ${CMAKE_COMMAND} --install ${work}/build --prefix ${work}/prefix)
 file(GLOB_RECURSE installed RELATIVE ${work}/prefix ${work}/prefix/*)
 list(SORT installed)
-if(NOT installed STREQUAL "bin/hello;bin/language_level")
+if(NOT installed STREQUAL expected_installed)
   message(FATAL_ERROR "installing the consumer installed ${installed}")
+endif()
+if(tools)
+  # The tool is the file real6 in the library's own build folder, not the consumer's target.
+  set(real6 ${work}/build/_deps/console-build/bin/real6)
+  execute_process(COMMAND ${real6} add 810000000000 810000000000 OUTPUT_VARIABLE sum RESULT_VARIABLE failed)
+  if(failed OR NOT sum STREQUAL "820000000000\n")
+    message(FATAL_ERROR "the consumer's real6 tool (${failed}) adds 1 and 1 as '${sum}'")
+  endif()
 endif()
 
 set(hello ${work}/build/hello)

@@ -231,9 +231,26 @@ TEST(Real6Tool, ParsesItsOptionsBeforeTheOperation) {
     EXPECT_NE(licence.find("\nLicence: MIT"), std::string::npos) << licence;
 }
 
+// How the bad input's quote shows a byte among ASCII digits: printable ASCII as it is
+// but the backslash, the rest escaped (alone among ASCII, no byte from 80 on is UTF-8).
+std::string shown_byte(int byte) {
+    if (byte >= 0x20 && byte < 0x7f) return byte == '\\' ? "\\\\" : std::string(1, static_cast<char>(byte));
+    switch (byte) {
+        case 0x07: return "\\a";
+        case 0x08: return "\\b";
+        case 0x1b: return "\\e";
+        default: {
+            char text[8];
+            std::snprintf(text, sizeof text, "\\x%02x", byte);
+            return text;
+        }
+    }
+}
+
 // Every byte that is no blank or line end, at each place of a real operand: the digits
-// in either case are read as their value, every other byte is bad input. A8 as exponent
-// byte makes every bit of the value an integer bit, so int gives back the operand.
+// in either case are read as their value, every other byte is bad input, quoted visibly.
+// A8 as exponent byte makes every bit of the value an integer bit, so int gives back the
+// operand.
 TEST(Real6Tool, ReadsEveryHexadecimalDigitAndNoOtherByte) {
     std::vector<row> rows;
     for (int byte = 0; byte < 256; ++byte) {
@@ -243,7 +260,8 @@ TEST(Real6Tool, ReadsEveryHexadecimalDigitAndNoOtherByte) {
         for (std::size_t place = 0; place < 12; ++place) {
             std::string token = "A8123456789A";
             token[place] = c;
-            const std::string bad = "bad input: '" + token + "' is not 12 hexadecimal digits";
+            const std::string quoted = std::string("A8123456789A").replace(place, 1, shown_byte(byte));
+            const std::string bad = "bad input: '" + quoted + "' is not 12 hexadecimal digits";
             std::string upper = token;
             for (char& d : upper) d = static_cast<char>(std::toupper(static_cast<unsigned char>(d)));
             if (place < 2) {

@@ -4,8 +4,12 @@
 // COMMAND_LINE_VERSION and COMMAND_LINE_BUG_REPORTS come from the build.
 #pragma once
 
+#include <getopt.h>
+
 #include <cstdio>
 #include <string_view>
+
+#include "visible_text.h"
 
 namespace command_line {
 
@@ -37,6 +41,38 @@ inline int print_version(const char* name) {
 inline int usage_error(const char* name) {
     std::fprintf(stderr, "Try '%s --help' for more information.\n", name);
     return exit_usage;
+}
+
+// Writes `text` on `to` with its bytes that a terminal would obey escaped (visible_text.h).
+inline void print_visible(std::FILE* to, std::string_view text) {
+    put_visible(text, [to](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), to); });
+}
+
+// "NAME: " and the message, with `quoted` in it between single quotes, shown visibly.
+inline void report_quoted(const char* name, std::string_view before, std::string_view quoted, std::string_view after) {
+    std::fprintf(stderr, "%s: %.*s'", name, static_cast<int>(before.size()), before.data());
+    print_visible(stderr, quoted);
+    std::fprintf(stderr, "'%.*s\n", static_cast<int>(after.size()), after.data());
+}
+
+// Reports the wrong option for which getopt_long returned '?', in GNU getopt's words but
+// with the typed text shown visibly (getopt's own messages copy it raw, so the commands
+// turn them off: opterr = 0). `argument` is the argument getopt_long was reading (argv at
+// optind as it was before the call), `options` its table.
+inline int option_error(const char* name, std::string_view argument, const option* options) {
+    if (argument.substr(0, 2) != "--") {
+        const char letter = static_cast<char>(optopt);
+        report_quoted(name, "invalid option -- ", std::string_view(&letter, 1), "");
+    } else if (optopt == 0) {
+        report_quoted(name, "unrecognized option ", argument, "");
+    } else {
+        // A known option given an argument it does not take: named as the table has it.
+        const option* known = options;
+        while (known->name != nullptr && known->val != optopt) ++known;
+        std::fprintf(stderr, "%s: option '--%s' doesn't allow an argument\n", name,
+                     known->name != nullptr ? known->name : "");
+    }
+    return usage_error(name);
 }
 
 }  // namespace command_line

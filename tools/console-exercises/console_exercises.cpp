@@ -86,7 +86,9 @@ int run_program(const program_entry& entry, char** arguments) {
     arguments[0] = const_cast<char*>(entry.name);
     execv(path, arguments);
     const int failure = errno;
-    std::fprintf(stderr, "console-exercises: cannot run %s: %s\n", path, std::strerror(failure));
+    std::fputs("console-exercises: cannot run ", stderr);
+    command_line::print_visible(stderr, path);
+    std::fprintf(stderr, ": %s\n", std::strerror(failure));
     // As a shell reports a command it cannot find or cannot start.
     return failure == ENOENT ? 127 : 126;
 }
@@ -100,26 +102,29 @@ int main(int argc, char** argv) {
         {"version", no_argument, nullptr, 'v'},
         {nullptr, 0, nullptr, 0},
     };
-    // getopt_long names the command in its messages as argv[0] does.
-    argv[0] = const_cast<char*>(command_name);
+    // The wrong options are reported by command_line::option_error, with the typed text
+    // shown visibly.
+    opterr = 0;
     bool names_only = false;
     // "+": the options end at the program's name (or at "--").
-    for (int choice; (choice = getopt_long(argc, argv, "+lh", options, nullptr)) != -1;) {
+    for (int read_at = optind, choice; (choice = getopt_long(argc, argv, "+lh", options, nullptr)) != -1;
+         read_at = optind) {
         switch (choice) {
             case 'l': names_only = true; break;
             case 'h': return command_line::print_help(usage);
             case 'v': return command_line::print_version(command_name);
-            default: return command_line::usage_error(command_name);
+            default: return command_line::option_error(command_name, argv[read_at], options);
         }
     }
     if (optind < argc - 1 || (names_only && optind < argc)) {
-        std::fprintf(stderr, "%s: extra operand '%s'\n", command_name, argv[names_only ? optind : optind + 1]);
+        command_line::report_quoted(command_name, "extra operand ", argv[names_only ? optind : optind + 1], "");
         return command_line::usage_error(command_name);
     }
     if (optind == argc) return list_programs(names_only);
     const program_entry* entry = find_program(argv[optind]);
     if (entry == nullptr) {
-        std::fprintf(stderr, "%s: no program named '%s'; '%s' lists them\n", command_name, argv[optind], command_name);
+        command_line::report_quoted(command_name, "no program named ", argv[optind],
+                                    "; 'console-exercises' lists them");
         return command_line::exit_usage;
     }
     return run_program(*entry, argv + optind);

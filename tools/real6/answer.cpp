@@ -5,6 +5,7 @@
 
 #include "console/integer_text.h"
 #include "digits.h"
+#include "visible_text.h"
 
 namespace real6_tool {
 
@@ -62,7 +63,7 @@ void answer::put_bad(std::string_view reason_before, std::string_view token, std
     put_bad(reason_before);
     const std::string_view shown = cut_at_character(token, quoted_limit);
     put("'");
-    put(shown);
+    command_line::put_visible(shown, [this](std::string_view piece) { put(piece); });
     put(shown.size() < token.size() ? "...'" : "'");
     put(reason_after);
 }

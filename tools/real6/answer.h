@@ -26,7 +26,8 @@ public:
     // "bad input: " and the reason.
     void put_bad(std::string_view reason);
     // "bad input: " and the reason, with `token` (of the line) quoted in it: at most its
-    // first 40 bytes, never part of a UTF-8 character, and "..." when it is cut.
+    // first 40 bytes, never part of a UTF-8 character, and "..." when it is cut; the bytes
+    // a terminal would obey are shown as escapes (visible_text.h).
     void put_bad(std::string_view reason_before, std::string_view token, std::string_view reason_after);
 
     std::string_view text() const { return {text_, length_}; }

@@ -71,15 +71,17 @@ int main(int argc, char** argv) {
         {"version", no_argument, nullptr, 'v'},
         {nullptr, 0, nullptr, 0},
     };
-    // getopt_long names the command in its messages as argv[0] does.
-    argv[0] = const_cast<char*>(command_name);
+    // The wrong options are reported by command_line::option_error, with the typed text
+    // shown visibly and in the same words on every host.
+    opterr = 0;
     // "+": the options end at the operation (or at "--"), so that an operand such as -1
     // stays an operand.
-    for (int choice; (choice = getopt_long(argc, argv, "+h", options, nullptr)) != -1;) {
+    for (int read_at = optind, choice; (choice = getopt_long(argc, argv, "+h", options, nullptr)) != -1;
+         read_at = optind) {
         switch (choice) {
             case 'h': return command_line::print_help(usage);
             case 'v': return command_line::print_version(command_name);
-            default: return command_line::usage_error(command_name);
+            default: return command_line::option_error(command_name, argv[read_at], options);
         }
     }
     return optind < argc ? run_arguments(argc - optind, argv + optind) : run_lines();
