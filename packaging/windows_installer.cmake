@@ -20,8 +20,20 @@ set(CPACK_NSIS_MENU_LINKS
   "README.md" "README (English)"
   "README.ru.md" "README (по-русски)")
 # A 64-bit installer for the 64-bit programs, with Unicode texts; FileFunc for the size
-# of the installed folder.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!include \"FileFunc.nsh\"")
+# of the installed folder. The installer carries a version resource as the programs do
+# (windows_resources.cmake), in U.S. English; the uninstaller it writes has the same.
+set(version_keys "")
+foreach(key_value IN ITEMS
+    "ProductName=Console exercises"
+    "CompanyName=${copyright_holder}"
+    "LegalCopyright=${copyright}"
+    "FileDescription=The installer of the console exercises"
+    "FileVersion=${PROJECT_VERSION}"
+    "ProductVersion=${PROJECT_VERSION}")
+  string(REGEX MATCH "^([^=]*)=(.*)$" pair "${key_value}")
+  string(APPEND version_keys "\nVIAddVersionKey /LANG=1033 \"${CMAKE_MATCH_1}\" \"${CMAKE_MATCH_2}\"")
+endforeach()
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!include \"FileFunc.nsh\"\nVIProductVersion ${PROJECT_VERSION}.0\nVIFileVersion ${PROJECT_VERSION}.0${version_keys}")
 
 # The programs' icon for the installer, the uninstaller and the Add/Remove Programs entry
 # (which shows the uninstaller's).

@@ -1,24 +1,23 @@
-# The Debian packages built a second time, by the same command in another directory, are
-# the same bytes as those of package.debian_build: nothing of the build directory's path
-# reaches a package. (Both are built without the suite, DEB_BUILD_OPTIONS=nocheck, which
-# changes nothing that is installed: the tests install nothing.)
+# The Debian packages are reproducible: reprotest (Debian's) builds them twice from a copy
+# of the sources, by scripts/build-debian-packages, the second time with everything it
+# can vary varied (the environment, the build path, the kernel's name and version, address
+# randomisation, the number of processors, the time, the order of the files in a
+# directory, the host and domain name, the home directory, the locale, the command path,
+# the time zone and the umask), and compares the packages byte for byte. Only the user
+# and group stay, which need a second account to build as. (Both builds leave the suite
+# out, DEB_BUILD_OPTIONS=nocheck, which changes nothing that is installed: the tests
+# install nothing.)
 include(${CMAKE_CURRENT_LIST_DIR}/steps.cmake)
+require_tool(reprotest "${reprotest}")
 file(REMOVE_RECURSE ${work})
-set(ENV{DEB_BUILD_OPTIONS} nocheck)
-run_step("scripts/build-debian-packages, elsewhere" ${source}/scripts/build-debian-packages ${work}/elsewhere)
-file(GLOB first RELATIVE ${debian_build} ${debian_build}/*.deb)
-file(GLOB second RELATIVE ${work}/elsewhere ${work}/elsewhere/*.deb)
-if(NOT first OR NOT first STREQUAL second)
-  message(FATAL_ERROR "the two builds made different packages: '${first}' and '${second}'")
-endif()
-set(differing "")
-foreach(deb IN LISTS first)
-  file(SHA256 ${debian_build}/${deb} one)
-  file(SHA256 ${work}/elsewhere/${deb} other)
-  if(NOT one STREQUAL other)
-    list(APPEND differing ${deb})
-  endif()
-endforeach()
-if(differing)
-  message(FATAL_ERROR "built in two directories, these packages differ: ${differing}")
+file(MAKE_DIRECTORY ${work}/source)
+# The sources as scripts/build-debian-packages takes them, without the build trees.
+run_step("copying the sources"
+  sh -c "cd '${source}' && tar --exclude='./build*' --exclude=./.git --exclude=./.cache --exclude=node_modules -cf - . | (cd '${work}/source' && tar -xf -)")
+run_step("reprotest"
+  ${reprotest} --vary=-user_group --min-cpus=2 --source-root ${work}/source --store-dir ${work}/store
+    "DEB_BUILD_OPTIONS='nocheck parallel=2' scripts/build-debian-packages out" "out/*.deb")
+file(GLOB built ${work}/store/control/source-root/out/*.deb)
+if(NOT built)
+  message(FATAL_ERROR "reprotest compared no packages")
 endif()

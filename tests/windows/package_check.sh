@@ -3,7 +3,8 @@
 # the windows preset's package step made in BUILD_DIR. The zip holds the programs,
 # real6.exe, the READMEs and the licence, the text files with CR LF line ends; every .exe
 # carries the icon and a version resource, and needs no DLL that Windows does not ship;
-# the installer, run silently under Wine, puts the same files in Program Files, an entry
+# the installer and its uninstaller carry a version resource too; the installer, run
+# silently under Wine, puts the same files in Program Files, an entry
 # for each program in a folder of the Start menu and an Add/Remove Programs entry with
 # the values Windows reads, and its uninstaller takes all of it away, registry keys too.
 set -euo pipefail
@@ -26,6 +27,22 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
+copyright=$(grep -m1 '^Copyright ' "$work"/*/LICENSE.txt | tr -d '\r')
+
+# expect_version_resource EXE [NAME=VALUE]...: EXE carries a version resource with the
+# project's version, name and copyright, a description, and the values given.
+expect_version_resource() {
+    local exe=$1 pair strings_of
+    shift
+    # The strings of the version resource, as name and value on lines of their own.
+    strings_of=$(wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 -c | tr -c '[:print:]' '\n' | grep -v '^$')
+    for pair in "FileVersion=$version" "ProductVersion=$version" "ProductName=Console exercises" \
+        "LegalCopyright=$copyright" "$@"; do
+        grep -A1 -x "${pair%%=*}" <<<"$strings_of" | grep -qxF "${pair#*=}" ||
+            fail "$(basename "$exe"): no ${pair%%=*} ${pair#*=} in its version resource"
+    done
+    [ -n "$(grep -A1 -x FileDescription <<<"$strings_of" | sed -n 2p)" ] || fail "$(basename "$exe") has no description"
+}
 for f in README.md README.ru.md LICENSE.txt; do
     # Every line end is CR LF: no LF without its CR before it.
     lf=$(grep -c '' "$work"/*/"$f")
@@ -39,17 +56,11 @@ for exe in "$work"/*/*.exe; do
             *) fail "$(basename "$exe") needs $dll" ;;
         esac
     done
-    # The strings of the version resource, as name and value on lines of their own.
-    strings_of=$(wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 -c | tr -c '[:print:]' '\n' | grep -v '^$')
     name=$(basename "$exe" .exe)
-    for pair in "FileVersion=$version" "ProductVersion=$version" "OriginalFilename=$name.exe" \
-        "ProductName=Console exercises" "LegalCopyright=$(grep -m1 '^Copyright ' "$work"/*/LICENSE.txt | tr -d '\r')"; do
-        grep -A1 -x "${pair%%=*}" <<<"$strings_of" | grep -qxF "${pair#*=}" ||
-            fail "$name.exe: no ${pair%%=*} ${pair#*=} in its version resource"
-    done
-    [ -n "$(grep -A1 -x FileDescription <<<"$strings_of" | sed -n 2p)" ] || fail "$name.exe has no description"
+    expect_version_resource "$exe" "OriginalFilename=$name.exe"
     wrestool -l --type=14 "$exe" | grep -q group_icon || fail "$name.exe has no icon"
 done
+expect_version_resource "$installer"
 
 prefix=$(sed -n "s/^WINEPREFIX='\([^']*\)'.*/\1/p" "$wine_run")
 installed="$prefix/drive_c/Program Files/Console exercises"
@@ -75,6 +86,7 @@ installed_kib=$(du -sk --apparent-size "$installed" | cut -f1)
 [ -n "$size" ] && [ $((size * 10)) -ge $((installed_kib * 9)) ] && [ $((size * 10)) -le $((installed_kib * 11)) ] ||
     fail "EstimatedSize '$size' KiB is not the installed ${installed_kib} KiB"
 "$wine_run" reg query "$vendor_key" >/dev/null 2>&1 || fail "the installer wrote no key of its vendor"
+expect_version_resource "$installed/Uninstall.exe"
 
 "$wine_run" "$installed/Uninstall.exe" /S
 # The uninstaller copies itself away and goes on from there; it is done when the
