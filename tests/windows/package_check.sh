@@ -35,7 +35,7 @@ expect_version_resource() {
     local exe=$1 pair strings_of
     shift
     # The strings of the version resource, as name and value on lines of their own.
-    strings_of=$(wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 -c | tr -c '[:print:]' '\n' | grep -v '^$')
+    strings_of=$(wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 -c | tr -c '[:print:]' '\n' | grep -v '^$' || true)
     for pair in "FileVersion=$version" "ProductVersion=$version" "ProductName=Console exercises" \
         "LegalCopyright=$copyright" "$@"; do
         grep -A1 -x "${pair%%=*}" <<<"$strings_of" | grep -qxF "${pair#*=}" ||
