@@ -31,7 +31,9 @@ bool output_lost(text_stream& stream) {
 
 }  // namespace
 
-std::uint16_t device_write(text_stream& stream) {
+// The platform's write takes every byte or fails (a call that takes nothing is disk_full
+// there), so a hand-over has no short write of its own to report.
+std::uint16_t plain_write(text_stream& stream) {
     if (output_lost(stream)) return stream.lost_output;
     std::uint16_t n = take_pending(stream);
     return kept(stream, platform::write_handle(stream.handle, stream.buffer, n).failure());
@@ -60,14 +62,6 @@ std::uint16_t terminal_write(text_stream& stream) {
         utf8[length++] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
     }
     return kept(stream, platform::write_handle(stream.handle, utf8, length).failure());
-}
-
-std::uint16_t file_write(text_stream& stream) {
-    if (output_lost(stream)) return stream.lost_output;
-    std::uint16_t n = take_pending(stream);
-    platform::transfer t = platform::write_handle(stream.handle, stream.buffer, n);
-    if (t.failure() != error_code::none) return kept(stream, t.failure());
-    return t.count == n ? 0 : kept(stream, error_code::disk_full);
 }
 
 }  // namespace console::stream_internal

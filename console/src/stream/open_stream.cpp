@@ -36,10 +36,10 @@ std::uint16_t stream_internal::standard_open(text_stream& stream) {
                 stream.in_out_op = stream.flush_op = terminal_write;
                 break;
             case platform::handle_kind::device:
-                stream.in_out_op = stream.flush_op = device_write;
+                stream.in_out_op = stream.flush_op = plain_write;
                 break;
             case platform::handle_kind::file:
-                stream.in_out_op = file_write;
+                stream.in_out_op = plain_write;
                 stream.flush_op = nullptr;
                 break;
         }

@@ -86,8 +86,7 @@ std::uint8_t read_token(text_stream& stream, std::uint8_t* token, std::uint8_t l
 // written twice.
 std::uint16_t standard_open(text_stream& stream);
 std::uint16_t file_read(text_stream& stream);       // one read of at most buffer_size bytes
-std::uint16_t device_write(text_stream& stream);    // character device: hand over, report no short write
-std::uint16_t terminal_write(text_stream& stream);  // a device_write that shows CP866 as UTF-8
-std::uint16_t file_write(text_stream& stream);      // file or pipe: a short write is 101
+std::uint16_t plain_write(text_stream& stream);     // file, pipe or character device: the bytes as they are
+std::uint16_t terminal_write(text_stream& stream);  // a plain_write that shows CP866 as UTF-8
 
 }  // namespace console::stream_internal
