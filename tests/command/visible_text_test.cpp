@@ -45,6 +45,7 @@ const std::vector<quoting_case> quoting_cases = {
     {"\x80x", "\\x80x", "a continuation byte alone"},
     {"\xd0", "\\xd0", "a character cut after its first byte, at the end"},
     {"\xe2\x82x", "\\xe2\\x82x", "a three-byte character cut before its last byte"},
+    {"\xe2\x82\xc0", "\\xe2\\x82\\xc0", "a three-byte character whose last byte is no continuation byte"},
     {"\xc0\xaf\xc1\xbf", "\\xc0\\xaf\\xc1\\xbf", "overlong forms of two bytes"},
     {"\xe0\x9f\xbf", "\\xe0\\x9f\\xbf", "an overlong form of three bytes"},
     {"\xf0\x8f\xbf\xbf", "\\xf0\\x8f\\xbf\\xbf", "an overlong form of four bytes"},
@@ -61,6 +62,14 @@ TEST(VisibleText, ShowsEveryByteThatATerminalWouldObey) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(visible(c.text), c.shown);
     }
+}
+
+// A text that ends inside a character is looked at only up to its end, although the
+// bytes after it may complete the character (real6 quotes a token cut out of its line).
+TEST(VisibleText, EndsWhereTheTextEndsNotWhereItsBufferDoes) {
+    const std::string line = "\xe2\x82\xac\xd0\xbf";
+    EXPECT_EQ(visible(std::string_view(line).substr(0, 2)), "\\xe2\\x82");
+    EXPECT_EQ(visible(std::string_view(line).substr(0, 4)), "\xe2\x82\xac\\xd0");
 }
 
 // True when `message` holds no control byte but tab and line end, no DEL, no C1 control
