@@ -201,11 +201,12 @@ run_result run_program(const std::string& path, std::string_view input, const ru
             case output_kind::file: dup2(open(output_file->path.c_str(), O_WRONLY | O_TRUNC), 1); break;
             case output_kind::pipe:
             case output_kind::gone_reader: dup2(output_pipe[1], 1); break;
-            case output_kind::closed: close(1); break;
+            case output_kind::closed: break;  // below, once the file of standard error has its number
             case output_kind::full_device: dup2(open("/dev/full", O_WRONLY), 1); break;
             case output_kind::null_device: dup2(open("/dev/null", O_WRONLY), 1); break;
         }
         if (error_file) dup2(open(error_file->path.c_str(), O_WRONLY | O_TRUNC), 2);
+        if (options.output == output_kind::closed) close(1);
         if (options.file_size_limit != RLIM_INFINITY) {
             rlimit limit{options.file_size_limit, options.file_size_limit};
             setrlimit(RLIMIT_FSIZE, &limit);

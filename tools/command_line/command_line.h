@@ -6,7 +6,9 @@
 
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "visible_text.h"
@@ -15,26 +17,36 @@ namespace command_line {
 
 inline constexpr int exit_usage = 2;
 
-// Writes `text` on standard output: 0 when all of it got there, else 1.
-inline int print(std::string_view text) {
+// Hands over what the command wrote on standard output: 0 when all of it got there,
+// else 1 after a message on standard error, as GNU commands end on a write error (a full
+// disk, a closed standard output).
+inline int finish_output(const char* name) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "%s: write error: %s\n", name, std::strerror(error));
+    return 1;
+}
+
+// Writes `text` on standard output, then as finish_output.
+inline int print(const char* name, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+    return finish_output(name);
 }
 
 // --help: the command's own text, then where bugs go.
-inline int print_help(std::string_view usage) {
+inline int print_help(const char* name, std::string_view usage) {
     std::fwrite(usage.data(), 1, usage.size(), stdout);
-    return print("\nReport bugs to: " COMMAND_LINE_BUG_REPORTS "\n");
+    return print(name, "\nReport bugs to: " COMMAND_LINE_BUG_REPORTS "\n");
 }
 
 // --version: the name and version, the copyright and the licence.
 inline int print_version(const char* name) {
     std::printf("%s %s\n", name, COMMAND_LINE_VERSION);
-    return print(
-        "Copyright (C) 2026 The console exercises authors\n"
-        "Licence: MIT <https://opensource.org/licenses/MIT>\n"
-        "This is free software: you are free to change and redistribute it.\n"
-        "There is NO WARRANTY, to the extent permitted by law.\n");
+    return print(name,
+                 "Copyright (C) 2026 The console exercises authors\n"
+                 "Licence: MIT <https://opensource.org/licenses/MIT>\n"
+                 "This is free software: you are free to change and redistribute it.\n"
+                 "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 // A wrong option or operand, after its own message on standard error.

@@ -46,7 +46,7 @@ int list_programs(bool names_only) {
             std::printf("%-14s %s\n", entry.name, entry.summary);
         }
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return command_line::finish_output(command_name);
 }
 
 // The directory of this executable, with its final slash; empty when it is unknown.
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
          read_at = optind) {
         switch (choice) {
             case 'l': names_only = true; break;
-            case 'h': return command_line::print_help(usage);
+            case 'h': return command_line::print_help(command_name, usage);
             case 'v': return command_line::print_version(command_name);
             default: return command_line::option_error(command_name, argv[read_at], options);
         }

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     for (int read_at = optind, choice; (choice = getopt_long(argc, argv, "+h", options, nullptr)) != -1;
          read_at = optind) {
         switch (choice) {
-            case 'h': return command_line::print_help(usage);
+            case 'h': return command_line::print_help(command_name, usage);
             case 'v': return command_line::print_version(command_name);
             default: return command_line::option_error(command_name, argv[read_at], options);
         }
