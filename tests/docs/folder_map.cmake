@@ -1,8 +1,9 @@
 # Each README's map of the tree (its lines indented by four blanks, a folder first) has a
 # line for every top-level folder of the source, or for a folder inside it: in a clone,
 # every folder that holds a committed file; otherwise every folder there but the build
-# directories.
-#     cmake -Dsource=... -Dgit=... -Dreadmes="README.md;README.ru.md" -P folder_map.cmake
+# directories (build*, and the one of this build, such as the Debian package build's
+# obj-TRIPLET).
+#     cmake -Dsource=... -Dbinary=... -Dgit=... -Dreadmes="README.md;README.ru.md" -P folder_map.cmake
 cmake_policy(SET CMP0007 NEW)
 set(folders "")
 if(git AND EXISTS ${source}/.git)
@@ -17,8 +18,10 @@ if(git AND EXISTS ${source}/.git)
   set(folders ${files})
 else()
   file(GLOB entries RELATIVE ${source} LIST_DIRECTORIES true ${source}/* ${source}/.ci)
+  file(RELATIVE_PATH this_build ${source} ${binary})
   foreach(entry IN LISTS entries)
-    if(IS_DIRECTORY ${source}/${entry} AND NOT entry MATCHES "^build" AND NOT entry STREQUAL ".git")
+    if(IS_DIRECTORY ${source}/${entry} AND NOT entry MATCHES "^build" AND NOT entry STREQUAL ".git"
+       AND NOT entry STREQUAL this_build)
       list(APPEND folders ${entry}/)
     endif()
   endforeach()
