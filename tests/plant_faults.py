@@ -573,9 +573,6 @@ EQUIVALENT = {
     "equal significands divided wrongly":
         "the quotient of equal significands, 2^48 in the narrower form, is brought back by the rounding step's carry"
         " to the same value",
-    "a reciprocal rounded down":
-        "a reciprocal rounded down falls one short only for an exact quotient, and then only in its lowest guard"
-        " bits: the rounding step gives the same result",
     "2^32 accepted by round and trunc":
         "a value of exponent 161 is at least 2^32, which the range check against 2^31 that follows refuses as well",
     "the integer part of 2^39 and above cut":
