@@ -210,6 +210,46 @@ TEST(LineEnds, CrEndingARefillEndsTheLineAtOnce) {
     EXPECT_EQ(io_result, 0);
 }
 
+// Several reads in a row on input that arrives a piece at a time, as from a terminal or
+// a slow pipe, where a CR ends a refill: each such CR ends its line at once, the LF that
+// may start the next refill is taken with it, and only that one: what the next reads
+// begin with is the rest. The steps: n reads an integer, l ends the line (a pause, or the
+// end of a read statement); the trace is each number read and, after each l, the count
+// of refills so far.
+TEST(LineEnds, CrEndingARefillOverSeveralReadsInARow) {
+    const struct {
+        const char* name;
+        std::vector<std::string> refills;
+        const char* steps;
+        const char* trace;
+    } rows[] = {
+        {"the LF after a CR is taken, a later lone LF is a line", {"5\r", "\n", "\n", "7\n"}, "nlln", "5 l1 l3 7"},
+        {"each of three reads ends in a CR at a refill's end", {"1\r", "\n2\r", "\n3\r", "\n", "\n"}, "nlnlnll",
+         "1 l1 2 l2 3 l3 l5"},
+        {"no LF comes after the CRs", {"1\r", "2\r", "3\r", "\r"}, "nlnlnll", "1 l1 2 l2 3 l3 l4"},
+        {"a CR that is a refill of its own", {"1", "\r", "\n", "2\n"}, "nlnl", "1 l2 2 l4"},
+        {"a pause after a refill of a lone CR", {"1", "\r", "\n", "\n", "2\n"}, "nlln", "1 l2 l4 2"},
+        {"a blank before the LF makes it a line of its own", {"1\r", " \n", "\n", "2\n"}, "nlln", "1 l1 l2 2"},
+        {"an empty line ended by a CR is skipped by the next read", {"\r", "\n5\r", "\n"}, "nl", "5 l2"},
+        {"CR LF in one refill, then a CR at its end", {"1\r\n2\r", "\n", "3\n"}, "nlnln", "1 l1 2 l1 3"},
+    };
+    for (const auto& r : rows) {
+        fake_input in(r.refills);
+        std::string trace;
+        for (const char* step = r.steps; *step != '\0'; ++step) {
+            if (!trace.empty()) trace += ' ';
+            if (*step == 'n') {
+                trace += std::to_string(read_integer(in.stream));
+            } else {
+                end_read_line(in.stream);
+                trace += "l" + std::to_string(in.refills);
+            }
+        }
+        EXPECT_EQ(trace, r.trace) << r.name;
+        EXPECT_EQ(io_result, 0) << r.name;
+    }
+}
+
 TEST(LineEnds, LinesEndingInLfAnswerOnePromptEach) {
     fake_input in(fake_input::blocks("2\n3\n\n"));
     EXPECT_EQ(read_integer(in.stream), 2);

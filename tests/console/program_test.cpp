@@ -5,7 +5,9 @@
 #include <console/int16.h>
 #include <console/program.h>
 #include <console/text_stream.h>
+#include <console/stream_binding.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,6 +231,96 @@ TEST(StackCheck, PassesWithRoomAndFailsWhenTheNeedOverflows) {
     EXPECT_EQ(e.exit_code, 0);
     e = run_child([] { stack_check(65024); });
     EXPECT_EQ(e.exit_code, 202);
+}
+
+// The stack check against the process's stack limit, unlimited (ulimit -s unlimited)
+// among them: with no limit every need of 16 bits has room, and a need beyond 16 bits
+// still fails; a limit smaller than the largest need leaves room for small ones only.
+TEST(StackCheck, UnderEveryStackLimit) {
+    rlimit current{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &current), 0);
+    if (current.rlim_max != RLIM_INFINITY) GTEST_SKIP() << "the hard stack limit here is not unlimited";
+    const struct {
+        const char* name;
+        rlim_t limit;
+        std::uint16_t locals;
+        int exit_code;
+    } rows[] = {
+        {"unlimited, a small need", RLIM_INFINITY, 4, 0},
+        {"unlimited, the largest need", RLIM_INFINITY, 65023, 0},
+        {"unlimited, a need beyond 16 bits", RLIM_INFINITY, 65024, 202},
+        {"8 MiB, the largest need", rlim_t{8} << 20, 65023, 0},
+        {"64 KiB, a small need", rlim_t{64} << 10, 4, 0},
+        {"64 KiB, the largest need", rlim_t{64} << 10, 65023, 202},
+    };
+    for (const auto& r : rows) {
+        static rlim_t limit;
+        static std::uint16_t locals;
+        limit = r.limit;
+        locals = r.locals;
+        auto e = run_child([] {
+            const rlimit stack{limit, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_STACK, &stack) != 0) _exit(251);
+            stack_check(locals);
+            stop_program(0);
+        });
+        EXPECT_EQ(e.exit_code, r.exit_code) << r.name;
+    }
+}
+
+// At the end the input stream is closed after the exit procedures and before the output
+// stream, once, by whichever way the program ends: its binder's close finds it still open
+// for input, with the bytes it left unread, and may still write to the output.
+std::string end_input;  // what the bound input delivers, one refill
+std::uint16_t refill_once(text_stream& s) {
+    s.buffer_pos = 0;
+    s.buffer_end = 0;
+    if (!end_input.empty()) {
+        std::memcpy(s.buffer, end_input.data(), end_input.size());
+        s.buffer_end = static_cast<std::uint16_t>(end_input.size());
+        end_input.clear();
+    }
+    return 0;
+}
+std::uint16_t note_input_close(text_stream& s) {
+    char note[64];
+    std::snprintf(note, sizeof note, "close(%s, %d unread) ", s.mode == mode_input ? "input" : "not input",
+                  s.buffer_end - s.buffer_pos);
+    say(note);
+    return 0;
+}
+
+TEST(ProgramEnd, TheInputClosesAfterTheExitProceduresAndBeforeTheOutput) {
+    const struct {
+        const char* name;
+        void (*end)();
+        int line;  // of the failing call, for a run-time error; 0 otherwise
+        int exit_code;
+    } rows[] = {
+        {"normal stop", [] { stop_program(0); }, 0, 0},
+        {"run-time error", [] { run_error(106); }, __LINE__, 106},
+        {"failed statement", [] { io_result = 162; check_io(); }, __LINE__, 162},
+    };
+    for (const auto& r : rows) {
+        const auto end = r.end;
+        auto e = run_child([end] {
+            start_program();
+            end_input = "12 34 5\n";
+            bind_stream(input_stream, mode_input, {.in_out = refill_once, .close = note_input_close});
+            char read[32];
+            std::snprintf(read, sizeof read, "main %d ", read_integer(input_stream));
+            say(read);
+            exit_procedure = [] {
+                char also[32];
+                std::snprintf(also, sizeof also, "exit %d ", read_integer(input_stream));
+                say(also);
+            };
+            end();
+        });
+        const std::string report_part = r.line != 0 ? report(std::to_string(r.exit_code).c_str(), r.line) : "";
+        EXPECT_EQ(e.output, "main 12 exit 34 close(input, 3 unread) " + report_part) << r.name;
+        EXPECT_EQ(e.exit_code, r.exit_code) << r.name;
+    }
 }
 
 }  // namespace

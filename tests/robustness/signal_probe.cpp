@@ -12,6 +12,9 @@
 //   signal_probe computing        writes a line, then computes without end and without a
 //                                 statement
 //   signal_probe divide           writes a one-byte prompt, then divides by zero
+//   signal_probe divide-at-exit   writes a one-byte prompt and stops; its exit procedure
+//                                 writes its line, then divides by zero
+//   signal_probe divide-twice     the same, but the program divides by zero itself first
 //   signal_probe prompt           writes a one-byte prompt, then pauses
 //
 // The exit procedure writes "exit procedure ran" as the last line; every end runs it but
@@ -42,6 +45,12 @@ void chained_farewell() {
 volatile int zero = 0;
 volatile int dividend = 100;
 
+void dividing_farewell() {
+    farewell();
+    const int quotient = dividend / zero;
+    write_line(output_stream, static_cast<std::int16_t>(quotient));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +60,14 @@ int main(int argc, char** argv) {
     exit_procedure = farewell;
 
     if (std::strcmp(mode, "slow-exit") == 0) exit_procedure = slow_farewell;
+    if (std::strcmp(mode, "divide-at-exit") == 0 || std::strcmp(mode, "divide-twice") == 0) {
+        exit_procedure = dividing_farewell;
+        write(output_stream, ">"_cp866);
+    }
+    if (std::strcmp(mode, "divide-twice") == 0) {
+        const int quotient = dividend / zero;
+        write_line(output_stream, static_cast<std::int16_t>(quotient));
+    }
     if (std::strcmp(mode, "chained-exit") == 0) {
         exit_procedure = chained_farewell;
         write_line(output_stream, "started"_cp866);

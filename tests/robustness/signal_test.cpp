@@ -283,6 +283,23 @@ TEST(DivisionFault, RunsTheEndSequenceWithError200) {
     EXPECT_EQ(escaped(run.output), escaped(">exit procedure ran\r\nRuntime error 200 at 0000:FFFF.\r\n"));
 }
 
+// A division fault inside the end of the program (in its exit procedure) is one too: the
+// end goes on as that run-time error, once, also when the end is itself that of a
+// division fault.
+TEST(DivisionFault, InsideTheEndOfAnotherEndsWithError200Once) {
+#if !defined(__x86_64__) && !defined(__i386__)
+    GTEST_SKIP() << "only x86 processors fault on an integer division by zero";
+#endif
+    for (const char* mode : {"divide-at-exit", "divide-twice"}) {
+        run_options options = streams(input_kind::file, output_kind::file);
+        options.arguments = {mode};
+        const auto run = run_program(probe, "", options);
+        EXPECT_EQ(run.signal, 0) << mode;
+        EXPECT_EQ(run.exit_code, 200) << mode;
+        EXPECT_EQ(escaped(run.output), escaped(">exit procedure ran\r\nRuntime error 200 at 0000:FFFF.\r\n")) << mode;
+    }
+}
+
 // Waits, with a generous limit, until `done` holds.
 template <typename Condition>
 bool eventually(Condition done) {
