@@ -2,7 +2,10 @@
 // the program writes is added as it comes, so that it is announced once; the line being
 // typed is kept at the end of its row, readable but not announced again (the screen
 // reader speaks the keys as they are typed). A row of the log is a line of the dialogue,
-// however many rows of the screen it wraps over.
+// however many rows of the screen it wraps over. The log keeps the last LOG_ROWS rows, as
+// many as the terminal keeps in its scrollback and on its screen; older ones are removed.
+export const LOG_ROWS = 1025;
+
 export class DialogueLog {
     constructor(element) {
         this.element = element;
@@ -22,6 +25,7 @@ export class DialogueLog {
         if (this.row === null) {
             this.row = document.createElement("div");
             this.element.append(this.row);
+            if (this.element.childElementCount > LOG_ROWS) this.element.firstElementChild.remove();
         }
         return this.row;
     }

@@ -10,17 +10,25 @@
 //   Ctrl-C                 echoes ^C, drops all typed input, and interrupts the program
 //   other control keys     go into the line, echoed as ^X (Escape as ^[)
 //   U+0080 to U+009F       go into the line and show nothing, as at a terminal
+//   zero-width characters  (combining marks, format characters such as U+202E) go into
+//                          the line and take no column, as the terminal draws them, so
+//                          erasing one never blanks a column of what stands before it
 //
 // So the echo holds no control character but those it makes itself (CR, LF, BS, tab):
 // nothing typed or pasted can start an escape sequence in the terminal.
 //
-// Keys typed before the program asks are kept (and echoed) until it does. Output is
+// Keys typed before the program asks are kept (and echoed) until it does, up to
+// TYPED_AHEAD bytes in all (UTF-8: the lines it has not read and the one being typed), as
+// a terminal's input buffer keeps 4 KiB: what comes beyond is dropped and not echoed, so
+// that a huge paste costs no more than a full buffer. The last byte is kept for a line
+// end, so that a full line can still be ended. Output is
 // shown with each LF turned into CR LF, as a terminal's output processing does. Erasing
 // the first character of a wrapped row goes back to the end of the row above, as the
 // terminal's Backspace does at column 0 of a wrapped row (reverse wrap-around, which the
 // page turns on).
 
 const MAX_LINE = 4095; // characters in a line; more are dropped, except its end
+export const TYPED_AHEAD = 4096; // bytes kept for the program at most, line ends included
 const COLUMNS = 80;
 
 const encoder = new TextEncoder();
@@ -34,6 +42,18 @@ export function echoOf(key) {
     return key;
 }
 
+// Characters the terminal draws in no column of their own: combining marks, joined to the
+// character before, and format characters (zero-width spaces and joiners, direction
+// marks), save the soft hyphen, which it shows; and the vowels and finals of conjoining
+// Hangul.
+const zeroWidth = /^(?!\u00ad)[\p{Mn}\p{Me}\p{Cf}\u1160-\u11ff]$/u;
+export const takesNoColumn = (key) => zeroWidth.test(key);
+
+const utf8Length = (key) => {
+    const code = key.codePointAt(0);
+    return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+};
+
 export class LineDiscipline {
     // show(Uint8Array) puts bytes on the screen. listener, if given, hears the dialogue
     // as text: output(bytes) the program wrote, typing(echo) of the line being typed
@@ -46,6 +66,8 @@ export class LineDiscipline {
         this.interrupted = false;
         this.waiting = null; // {size, resolve} of the read the program waits in
         this.column = 0; // where the cursor stands, to erase a tab's echo
+        this.readyBytes = 0; // what waits in `ready`, an end of the input counted as a byte
+        this.lineBytes = 0; // the current line's length in UTF-8
     }
 
     // Bytes the program writes.
@@ -83,9 +105,15 @@ export class LineDiscipline {
         this.deliver();
     }
 
+    // Bytes typed ahead: the lines the program has not read and the current one.
+    get typedAhead() {
+        return this.readyBytes + this.lineBytes;
+    }
+
     key(key) {
         const code = key.codePointAt(0);
         if (code === 0x0d || code === 0x0a) {
+            if (this.typedAhead >= TYPED_AHEAD) return;
             this.echo("\r\n");
             this.endLine("\n", "\n");
         } else if (code === 0x7f) {
@@ -101,17 +129,21 @@ export class LineDiscipline {
             this.listener?.ended("^C");
             this.line = [];
             this.ready = [];
+            this.readyBytes = 0;
+            this.lineBytes = 0;
             this.interrupted = true;
-        } else if (this.line.length < MAX_LINE) {
+        } else if (this.line.length < MAX_LINE && this.typedAhead + utf8Length(key) < TYPED_AHEAD) {
             this.type(key);
         }
     }
 
     type(key) {
         const before = this.column;
-        this.echo(echoOf(key));
+        if (takesNoColumn(key)) this.show(encoder.encode(key));
+        else this.echo(echoOf(key));
         const width = (this.column - before + COLUMNS) % COLUMNS;
         this.line.push({ key, width });
+        this.lineBytes += utf8Length(key);
         this.listener?.typing(this.lineEcho());
     }
 
@@ -122,6 +154,7 @@ export class LineDiscipline {
         if (n === 0 || this.line.length === 0) return;
         for (let i = 0; i < n && this.line.length > 0; ++i) {
             const { key, width } = this.line.pop();
+            this.lineBytes -= utf8Length(key);
             this.show(encoder.encode((key === "\t" ? "\b" : "\b \b").repeat(width)));
             this.column = (this.column - width + COLUMNS) % COLUMNS;
         }
@@ -143,7 +176,10 @@ export class LineDiscipline {
         const text = this.line.map((c) => c.key).join("") + end;
         this.listener?.ended(echo);
         this.line = [];
-        this.ready.push(encoder.encode(text));
+        this.lineBytes = 0;
+        const bytes = encoder.encode(text);
+        this.ready.push(bytes);
+        this.readyBytes += Math.max(1, bytes.length);
     }
 
     // The program's read: a promise of at most `size` bytes, an empty array at the end of
@@ -165,11 +201,26 @@ export class LineDiscipline {
         } else if (this.ready.length > 0) {
             const chunk = this.ready[0];
             const part = chunk.subarray(0, size);
-            if (part.length === chunk.length) this.ready.shift();
-            else this.ready[0] = chunk.subarray(size);
+            if (part.length === chunk.length) {
+                this.ready.shift();
+                this.readyBytes -= Math.max(1, chunk.length);
+            } else {
+                this.ready[0] = chunk.subarray(size);
+                this.readyBytes -= part.length;
+            }
             this.waiting = null;
             resolve(part);
         }
+    }
+
+    // The program is left for good: its read is dropped unanswered, with what was typed
+    // for it, and what it may still write shows nowhere; nothing holds it any more.
+    abandon() {
+        this.waiting = null;
+        this.ready = [];
+        this.line = [];
+        this.show = () => {};
+        this.listener = null;
     }
 
     // The program waits for keys, with nothing typed ahead for it.

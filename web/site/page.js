@@ -9,9 +9,13 @@ import { DialogueLog } from "./dialogue_log.js";
 import { fitToWidth } from "./fit_width.js";
 import { touchScreen, useInputLine } from "./input_line.js";
 import { LineDiscipline } from "./line_discipline.js";
+import { offerNewVersion } from "./new_version.js";
+import { programBuild } from "./program_build.js";
+import { takeTerminalKeys } from "./terminal_keys.js";
 import { rowText, transcriptName, transcriptText } from "./transcript.js";
 
 navigator.serviceWorker?.register("service_worker.js").catch(() => {}); // offline where the browser allows it
+offerNewVersion(document.getElementById("new-version"), document.getElementById("reload"));
 
 const programs = await (await fetch("programs.json")).json();
 const name = new URLSearchParams(location.search).get("run");
@@ -57,7 +61,7 @@ function showTerminal(program) {
     });
     const element = document.getElementById("terminal");
     term.open(element);
-    fitToWidth(term, document.getElementById("terminal-box"));
+    const build = programBuild(program);
 
     const exitCode = document.getElementById("exit-code");
     const runError = document.getElementById("run-error");
@@ -68,7 +72,9 @@ function showTerminal(program) {
     const keys = (data) => run?.discipline.input(data);
     const field = document.getElementById("line");
     const touch = touchScreen();
-    if (touch) useInputLine(document.getElementById("line-form"), field, element, keys);
+    const form = document.getElementById("line-form");
+    if (touch) useInputLine(form, field, element, keys);
+    fitToWidth(term, document.getElementById("terminal-box"), touch ? form : null);
     const focus = () => (touch ? field.focus() : term.focus());
     focus(); // keys typed while the program loads are kept for it
 
@@ -81,6 +87,7 @@ function showTerminal(program) {
     const drawn = () => new Promise((resolve) => term.write("", resolve));
 
     term.onData(keys);
+    takeTerminalKeys(term, () => run !== null, keys);
 
     window.consoleScreen = () => {
         const buffer = term.buffer.active;
@@ -108,7 +115,9 @@ function showTerminal(program) {
     const clean = new TextEncoder().encode("\x18\x1bc\x1b[?45h");
 
     function start() {
-        // The previous program, if it still runs, is left waiting for good; its keys stop here.
+        // The previous program, if it still runs, is left waiting for good; its keys stop
+        // here, and with its read dropped nothing holds it any more.
+        run?.discipline.abandon();
         const discipline = new LineDiscipline(show, log);
         const current = { discipline, lastLine: "" };
         run = latest = current;
@@ -132,9 +141,9 @@ function showTerminal(program) {
                 exitCode.textContent = String(code);
             },
         };
-        return import(`./programs/${program}.js`).then(({ default: instantiate }) => {
+        return build.load().then(() => {
             focus();
-            return instantiate({ consoleTerminal });
+            return build.start({ consoleTerminal });
         });
     }
 

@@ -5,7 +5,8 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
-import { resolve } from "node:path";
+import { createServer } from "node:http";
+import { extname, join, resolve } from "node:path";
 import { describe, test } from "node:test";
 import { launchBrowser, PageTerminal } from "./browser.mjs";
 import { nativeDialogue, talk } from "./native_dialogue.mjs";
@@ -257,4 +258,184 @@ describe("a page opened as a file", () => {
             assert.ok(await page.isHidden("#served-only"));
         });
     });
+});
+
+describe("a zero-width character typed takes no column: erasing never reaches the prompt", () => {
+    const characters = [
+        ["a right-to-left override (U+202E)", "\u202e"],
+        ["a zero-width space (U+200B)", "\u200b"],
+        ["a zero-width joiner (U+200D)", "\u200d"],
+        ["a byte order mark (U+FEFF)", "\ufeff"],
+        ["a combining acute accent (U+0301)", "\u0301"],
+    ];
+    // Then the line typed anew, which the native program sees alone.
+    const erasers = [
+        ["Ctrl-U", (page) => page.keyboard.press("Control+u")],
+        ["Backspace twice", async (page) => {
+            await page.keyboard.press("Backspace");
+            await page.keyboard.press("Backspace");
+        }],
+    ];
+    for (const [what, character] of characters) {
+        for (const [eraser, erase] of erasers) {
+            test(`${what}, then ${eraser}`, async () => {
+                const native = await nativeDialogue(nativeBin, { program: "addition", steps: ["7\r", "3\r"] });
+                await withPage(async (terminal, page) => {
+                    assert.ok(await terminal.open(url("addition")));
+                    await page.keyboard.insertText("5" + character);
+                    await erase(page);
+                    await talk(terminal, ["7\r", "3\r"], await terminal.settle());
+                    assert.deepEqual(await terminal.screen(), native.screen);
+                    assert.equal(await terminal.exitCode(), native.exit);
+                });
+            });
+        }
+    }
+});
+
+// The longest pause of the page's event loop while `action` runs in it, in milliseconds,
+// measured in the page by a chain of short timers; then `settled` is awaited in the page.
+async function longestPause(page, action, settled) {
+    await page.evaluate(() => {
+        window.pauses = { longest: 0, last: performance.now() };
+        const tick = () => {
+            const now = performance.now();
+            window.pauses.longest = Math.max(window.pauses.longest, now - window.pauses.last);
+            window.pauses.last = now;
+            window.pauses.timer = setTimeout(tick, 4);
+        };
+        tick();
+    });
+    await page.evaluate(action);
+    await page.waitForFunction(settled);
+    // A few more ticks, so that a pause still under way counts.
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+    return page.evaluate(() => {
+        clearTimeout(window.pauses.timer);
+        return window.pauses.longest;
+    });
+}
+
+test("a paste of 20,000 lines keeps the page answering, and the log bounded", async () => {
+    await withPage(async (terminal, page) => {
+        assert.ok(await terminal.open(url("matrixprint")));
+        const longest = await longestPause(
+            page,
+            () => {
+                const data = new DataTransfer();
+                data.setData("text/plain", "10\n".repeat(20_000));
+                const event = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
+                document.querySelector("#terminal textarea").dispatchEvent(event);
+            },
+            () => document.getElementById("exit-code").textContent !== "" || window.consoleWaiting(),
+        );
+        assert.ok(longest < 200, `the page stood still for ${longest} ms`);
+        const rows = await page.evaluate(() => document.getElementById("dialogue").childElementCount);
+        assert.ok(rows <= 1025, `the log keeps ${rows} rows`);
+    });
+});
+
+// The site served from SITE_DIR with the index page held after its head's first script,
+// as a slow link shows only the title for a while: release() sends the rest.
+async function heldIndex() {
+    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".json": "application/json", ".wasm": "application/wasm" };
+    let release;
+    const released = new Promise((done) => (release = done));
+    const server = createServer(async (request, response) => {
+        const path = new URL(request.url, "http://x").pathname;
+        let body;
+        try {
+            body = readFileSync(join(site.dir, path === "/" ? "index.html" : path));
+        } catch {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { "content-type": types[extname(path)] ?? "application/octet-stream", "cache-control": "no-store" });
+        if (path !== "/index.html") return response.end(body);
+        const text = body.toString();
+        const held = text.indexOf("</script>") + "</script>".length;
+        response.write(text.slice(0, held));
+        await released;
+        response.end(text.slice(held));
+    });
+    await new Promise((done) => server.listen(0, "127.0.0.1", done));
+    return { origin: `http://127.0.0.1:${server.address().port}`, release, close: () => server.close() };
+}
+
+test("keys typed while only the page's title shows are kept, in order", async () => {
+    const dialogue = { program: "addition", ahead: "2\r3\r", steps: [] };
+    const native = await nativeDialogue(nativeBin, dialogue);
+    const held = await heldIndex();
+    try {
+        await withPage(async (terminal, page) => {
+            await page.goto(`${held.origin}/index.html?run=addition`, { waitUntil: "commit" });
+            await page.waitForFunction(() => document.title !== "");
+            for (const press of ["2", "Enter", "3", "Enter"]) await page.keyboard.press(press);
+            assert.equal(await page.evaluate(() => document.body), null, "the page came too early");
+            held.release();
+            await talk(terminal, [], await terminal.settle());
+            assert.deepEqual(await terminal.screen(), native.screen);
+            assert.equal(await terminal.exitCode(), native.exit);
+        });
+    } finally {
+        held.release();
+        held.close();
+    }
+});
+
+test("Ctrl+V pastes into the terminal, as the browser's paste does", async () => {
+    const text = "1\n-3\n2\n";
+    const screens = [];
+    // As Ctrl+Shift+V and the context menu paste: the browser's paste event.
+    await withPage(async (terminal, page) => {
+        assert.ok(await terminal.open(url("quadratic")));
+        await page.evaluate((text) => {
+            const data = new DataTransfer();
+            data.setData("text/plain", text);
+            const event = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
+            document.querySelector("#terminal textarea").dispatchEvent(event);
+        }, text);
+        await talk(terminal, [], await terminal.settle());
+        screens.push(await terminal.screen());
+    });
+    await withPage(async (terminal, page) => {
+        await page.context().grantPermissions(["clipboard-read", "clipboard-write"], { origin: site.origin });
+        assert.ok(await terminal.open(url("quadratic")));
+        await page.evaluate((text) => navigator.clipboard.writeText(text), text);
+        await page.keyboard.press("Control+v");
+        await talk(terminal, [], await terminal.settle());
+        screens.push(await terminal.screen());
+        assert.equal(await terminal.exitCode(), 0);
+    });
+    assert.deepEqual(screens[1], screens[0]);
+    assert.ok(screens[1].includes("x2= 2.0000000000E+00"), "the three lines did not answer the prompts");
+});
+
+test("run again lets go of the program it leaves", async () => {
+    // Each WebAssembly instance the page makes, held weakly.
+    const watchInstances = () => {
+        window.instances = [];
+        for (const name of ["instantiate", "instantiateStreaming"]) {
+            const original = WebAssembly[name];
+            WebAssembly[name] = async (...args) => {
+                const made = await original.apply(WebAssembly, args);
+                window.instances.push(new WeakRef(made.instance ?? made));
+                return made;
+            };
+        }
+    };
+    await withPage(async (terminal, page) => {
+        assert.ok(await terminal.open(url("addition")));
+        await terminal.send("2\r"); // left waiting
+        for (let i = 0; i < 4; ++i) assert.ok(await terminal.runAgain());
+        await talk(terminal, ["2\r", "3\r"], true); // ended
+        assert.ok(await terminal.runAgain());
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send("HeapProfiler.enable");
+        await cdp.send("HeapProfiler.collectGarbage");
+        await cdp.detach();
+        const { made, alive } = await page.evaluate(() => ({ made: window.instances.length, alive: window.instances.filter((i) => i.deref()).length }));
+        assert.equal(made, 6);
+        assert.equal(alive, 1);
+    }, watchInstances);
 });
