@@ -15,7 +15,9 @@ export function takeTerminalKeys(term, running, send) {
         const escapeBefore = escaped;
         escaped = false;
         const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
-        if (event.key === "Tab" && plain && (escapeBefore || !running())) return true;
+        // WebKitGTK names Shift+Tab's key "Unidentified" (GTK's ISO_Left_Tab); its code is Tab.
+        const tab = event.key === "Tab" || event.code === "Tab";
+        if (tab && plain && (escapeBefore || !running())) return true;
         if (event.key === "Escape" && plain && !event.shiftKey) {
             escaped = running();
             return true;

@@ -143,6 +143,65 @@ test("run again starts the program afresh, after an end and while it waits", lim
     }
 });
 
+describe("the terminal is no keyboard trap", () => {
+    // Where the focus is: the terminal's own text field, or the element's id or tag.
+    const focused = (tab) =>
+        tab.evaluate(() => {
+            const at = document.activeElement;
+            if (at?.classList.contains("xterm-helper-textarea")) return "terminal";
+            return at?.id || at?.tagName.toLowerCase() || null;
+        });
+    const cases = [
+        { name: "Tab after the end moves on to Run again", steps: ["2\r", "3\r"], ended: true, keys: [{ key: "Tab" }], to: "run-again" },
+        { name: "Shift+Tab after the end moves back", steps: ["2\r", "3\r"], ended: true, keys: [{ key: "Tab", shift: true }], to: "a" },
+        { name: "Escape, then Tab while the program waits", steps: ["2\r"], keys: [{ key: "Escape" }, { key: "Tab" }], to: "run-again" },
+        { name: "Escape, then Shift+Tab while the program waits", steps: [], keys: [{ key: "Escape" }, { key: "Tab", shift: true }], to: "a" },
+    ];
+    for (const { name, steps, ended = false, keys, to } of cases) {
+        test(name, limit, async () => {
+            const terminal = await newPage();
+            try {
+                let running = await terminal.open(`${origin}/index.html?run=addition`);
+                if (ended) await talk(terminal, steps, running);
+                else for (const step of steps) running = await terminal.send(step);
+                running &&= !ended;
+                assert.equal(await focused(terminal.tab), "terminal");
+                const before = await terminal.screen();
+                for (const key of keys) await terminal.tab.press(key);
+                assert.equal(await terminal.tab.waitFor(() => !document.activeElement?.classList.contains("xterm-helper-textarea") && (document.activeElement.id || document.activeElement.tagName.toLowerCase())), to);
+                // Nothing went into the line on the way out.
+                assert.deepEqual(await terminal.screen(), before);
+                if (running) {
+                    // Back in the terminal, the dialogue goes on where it was.
+                    await terminal.tab.evaluate(() => document.querySelector("#terminal textarea").focus());
+                    await talk(terminal, steps.length === 0 ? ["2\r", "3\r"] : ["3\r"], true);
+                    assert.equal(await terminal.exitCode(), 0);
+                }
+                assert.deepEqual(await terminal.pageErrors(), []);
+            } finally {
+                await terminal.close();
+            }
+        });
+    }
+
+    test("Escape, then another key, goes into the line as before", limit, async () => {
+        const dialogue = { program: "addition", steps: ["1\x1b[2J\x7f\x7f\x7f\x7f\r", "2\r"] };
+        const native = await nativeRun(dialogue);
+        const terminal = await newPage();
+        try {
+            let running = await terminal.open(`${origin}/index.html?run=addition`);
+            await terminal.tab.type("1");
+            await terminal.tab.press({ key: "Escape" });
+            running = await terminal.send("[2J\x7f\x7f\x7f\x7f\r");
+            await talk(terminal, ["2\r"], running);
+            assert.deepEqual(await terminal.screen(), native.screen);
+            assert.equal(await terminal.exitCode(), native.exit);
+        } finally {
+            await terminal.close();
+        }
+    });
+});
+
 test("no scroll bar lies over the terminal's last column", limit, async () => {
     const terminal = await newPage();
     try {

@@ -45,7 +45,7 @@ export function playwrightTab(page) {
             return handle.jsonValue();
         },
         type: (text) => page.keyboard.type(text),
-        press: ({ key, ctrl }) => page.keyboard.press(ctrl ? `Control+${key}` : key),
+        press: ({ key, ctrl, shift }) => page.keyboard.press(`${ctrl ? "Control+" : ""}${shift ? "Shift+" : ""}${key}`),
         click: (selector) => page.click(selector, { timeout: waitLimit }),
         screenshot: (path) => page.screenshot({ path }),
         pageErrors: async () => [...errors],

@@ -17,11 +17,12 @@ function puppeteerTab(page) {
             return handle.jsonValue();
         },
         type: (text) => page.keyboard.type(text),
-        async press({ key, ctrl }) {
-            if (!ctrl) return page.keyboard.press(key);
-            await page.keyboard.down("Control");
+        async press({ key, ctrl, shift }) {
+            const modifier = ctrl ? "Control" : shift ? "Shift" : null;
+            if (!modifier) return page.keyboard.press(key);
+            await page.keyboard.down(modifier);
             await page.keyboard.press(key);
-            await page.keyboard.up("Control");
+            await page.keyboard.up(modifier);
         },
         click: (selector) => page.click(selector),
         screenshot: (path) => page.screenshot({ path }),

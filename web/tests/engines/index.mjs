@@ -3,7 +3,7 @@
 //   openEngine(name)  -> { name, version, newTab(), close() }; close() ends every process
 //                        the engine started, by PID, and removes its temporary folders
 //   a tab             -> goto(url), evaluate(fn, arg), waitFor(fn, arg) (the first truthy
-//                        value of fn in the page), type(text), press({key, ctrl}),
+//                        value of fn in the page), type(text), press({key, ctrl, shift}),
 //                        click(selector), screenshot(path), pageErrors(), close()
 // Keys are the browser's own key events (the keys.mjs presses), never events made in the page.
 import { openChromium } from "./chromium.mjs";

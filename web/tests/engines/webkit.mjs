@@ -47,7 +47,7 @@ const watchErrors = `
 
 // The session's one window as a tab; closed, it leaves the page for an empty one.
 function seleniumTab(driver, closed) {
-    const named = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE };
+    const named = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Tab: Key.TAB, Escape: Key.ESCAPE };
     return {
         driver,
         async goto(url) {
@@ -58,9 +58,11 @@ function seleniumTab(driver, closed) {
         waitFor: (fn, arg) =>
             driver.wait(() => driver.executeScript(call(fn), arg), waitLimit, "the page state awaited", 20),
         type: (text) => driver.actions().sendKeys(text).perform(),
-        press({ key, ctrl }) {
-            if (!ctrl) return driver.actions().sendKeys(named[key]).perform();
-            return driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform();
+        press({ key, ctrl, shift }) {
+            const modifier = ctrl ? Key.CONTROL : shift ? Key.SHIFT : null;
+            const sent = named[key] ?? key;
+            if (!modifier) return driver.actions().sendKeys(sent).perform();
+            return driver.actions().keyDown(modifier).sendKeys(sent).keyUp(modifier).perform();
         },
         click: async (selector) => (await driver.findElement(By.css(selector))).click(),
         async screenshot(path) {
