@@ -8,6 +8,9 @@ export const devices = {
     tablet: { viewport: { width: 768, height: 1024 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
     // A desktop of 1280 by 800 at 200% zoom.
     zoomed: { viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 },
+    // A phone held sideways; then with its keyboard up, which leaves about 200 pixels.
+    landscape: { viewport: { width: 640, height: 360 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+    "landscape, keyboard up": { viewport: { width: 640, height: 200 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
     // Narrower than the terminal at its smallest font.
     narrow: { viewport: { width: 280, height: 600 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
 };

@@ -151,8 +151,97 @@ describe("the terminal fits the width; the page never scrolls sideways", () => {
                 assert.equal(m.page, 0, "the page scrolls sideways");
                 assert.ok(m.font >= 6 && m.font <= 16, `font ${m.font}`);
                 // Narrower than the terminal at its smallest font, only its box scrolls.
-                if (m.font > 6) assert.ok(m.needs <= m.room, `the terminal needs ${m.needs} of ${m.room}`);
-                else assert.ok(m.needs > m.room);
+                // (A phone held sideways with its keyboard up has the smallest font for its height.)
+                if (devices[device].viewport.width >= 300) assert.ok(m.needs <= m.room, `the terminal needs ${m.needs} of ${m.room}`);
+                else assert.ok(m.font === 6 && m.needs > m.room);
+            });
+        });
+    }
+});
+
+describe("lines put into the input line at once answer a prompt each", () => {
+    const ways = {
+        // A keyboard's commit (voice input, a clipboard suggestion) with its line ends.
+        "committed by the keyboard": (page, cdp, text) => cdp.send("Input.insertText", { text }),
+        pasted: (page, cdp, text) =>
+            page.evaluate((text) => {
+                const data = new DataTransfer();
+                data.setData("text/plain", text);
+                const event = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
+                document.getElementById("line").dispatchEvent(event);
+            }, text),
+    };
+    const texts = [
+        { text: "1\n-3\n2\n", rest: "" },
+        { text: "1\r\n-3\r\n2", rest: "2" }, // the last line stays in the field
+    ];
+    // As on the desktop: the lines pasted into the terminal, then the rest typed and Enter.
+    async function desktop(text, rest) {
+        const context = await site.browser.newContext({ viewport: { width: 1000, height: 760 } });
+        try {
+            const terminal = new PageTerminal(await context.newPage());
+            assert.ok(await terminal.open(url("quadratic")));
+            await terminal.page.evaluate((text) => {
+                const data = new DataTransfer();
+                data.setData("text/plain", text);
+                const event = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
+                document.querySelector("#terminal textarea").dispatchEvent(event);
+            }, text.slice(0, text.length - rest.length));
+            await talk(terminal, [rest + "\r"], await terminal.settle());
+            return { screen: await terminal.screen(), exit: await terminal.exitCode() };
+        } finally {
+            await context.close();
+        }
+    }
+    for (const [way, put] of Object.entries(ways)) {
+        for (const { text, rest } of texts) {
+            test(`${way}: ${JSON.stringify(text)}`, async () => {
+                const native = await desktop(text, rest);
+                assert.ok(native.screen.includes("x2= 2.0000000000E+00"));
+                await withPhone("phone", "inserted text", async (terminal, page, cdp) => {
+                    terminal.program = "quadratic";
+                    assert.ok(await openOnPhone(terminal));
+                    await put(page, cdp, text);
+                    assert.equal(await page.inputValue("#line"), rest);
+                    await talk(terminal, ["\r"], await terminal.settle());
+                    assert.deepEqual(await terminal.screen(), native.screen);
+                    assert.equal(await terminal.exitCode(), native.exit);
+                });
+            });
+        }
+    }
+});
+
+describe("a phone held sideways shows the prompt and the input line together", () => {
+    for (const device of ["landscape", "landscape, keyboard up"]) {
+        test(device, async () => {
+            await withPhone(device, "inserted text", async (terminal, page) => {
+                terminal.program = "quadratic";
+                for (const step of [null, "1\r", "-3\r"]) {
+                    if (step === null) assert.ok(await openOnPhone(terminal));
+                    else assert.ok(await terminal.send(step));
+                    const seen = await page.evaluate(() => {
+                        const view = window.visualViewport;
+                        const top = view.offsetTop;
+                        const bottom = top + view.height;
+                        const rows = [...document.querySelectorAll("#terminal .xterm-rows > div")];
+                        const screen = consoleScreen();
+                        const promptRow = screen.findLastIndex((row) => row !== "");
+                        const inView = (rect) => rect.top >= top - 0.5 && rect.bottom <= bottom + 0.5;
+                        const box = document.getElementById("terminal-box").getBoundingClientRect();
+                        const prompt = rows[promptRow].getBoundingClientRect();
+                        return {
+                            prompt: screen[promptRow],
+                            // On the screen, and not scrolled out of the terminal's box.
+                            promptSeen: inView(prompt) && prompt.top >= box.top - 0.5 && prompt.bottom <= box.bottom + 0.5,
+                            lineSeen: inView(document.getElementById("line").getBoundingClientRect()),
+                            font: parseFloat(getComputedStyle(document.querySelector("#terminal .xterm-rows")).fontSize),
+                        };
+                    });
+                    assert.match(seen.prompt, /^[abc]=$/);
+                    assert.ok(seen.promptSeen, `the prompt ${seen.prompt} is out of sight (font ${seen.font})`);
+                    assert.ok(seen.lineSeen, `the input line is out of sight at the prompt ${seen.prompt}`);
+                }
             });
         });
     }
