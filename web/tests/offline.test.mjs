@@ -146,3 +146,69 @@ describe("a new build", () => {
         }
     });
 });
+
+describe("a new build copied in while pages are open", () => {
+    test("leaves each page running its own build, offering a reload that brings the new one", async () => {
+        const dialogues = ["addition", "quadratic"].map((program) => exampleDialogues.find((d) => d.program === program));
+        const native = {};
+        for (const dialogue of dialogues) {
+            const terminal = new NativeTerminal(`${nativeBin}/${dialogue.program}`);
+            try {
+                native[dialogue.program] = await complete(terminal, dialogue.steps, await terminal.start());
+            } finally {
+                terminal.close();
+            }
+        }
+        const site = mkdtempSync(join(tmpdir(), "offline-test-update-"));
+        cpSync(siteDir, site, { recursive: true });
+        const server = await startServer(site);
+        const pages = [];
+        try {
+            for (const dialogue of dialogues) {
+                const page = await browser.context.newPage();
+                const terminal = new PageTerminal(page);
+                pages.push({ page, terminal, dialogue });
+                assert.ok(await terminal.open(`${server.origin}/index.html?run=${dialogue.program}`));
+                await controlled(page);
+            }
+            for (const { page } of pages) await page.reload(); // now loaded by the worker
+            for (const { terminal } of pages) assert.ok(await terminal.settle());
+
+            // The next build, in which the two programs have swapped loaders and WebAssembly:
+            // an old loader with a new WebAssembly runs the wrong program or none.
+            const old = builtWorker(site);
+            const file = (name) => join(site, "programs", name);
+            const before = Object.fromEntries(
+                ["addition", "quadratic"].flatMap((p) => [`${p}.js`, `${p}.wasm`].map((f) => [f, readFileSync(file(f))])),
+            );
+            for (const [program, other] of [["addition", "quadratic"], ["quadratic", "addition"]]) {
+                writeFileSync(file(`${program}.js`), before[`${other}.js`].toString().replaceAll(`${other}.wasm`, `${program}.wasm`));
+                writeFileSync(file(`${program}.wasm`), before[`${other}.wasm`]);
+                for (const f of [`${program}.js`, `${program}.wasm`]) for (const end of [".gz", ".br"]) rmSync(file(f + end), { force: true });
+            }
+            const version = old.version.split("").reverse().join("");
+            writeFileSync(join(site, "service_worker.js"), old.text.replace(old.version, version));
+            for (const end of [".gz", ".br"]) rmSync(join(site, "service_worker.js" + end), { force: true });
+
+            await pages[0].page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+            for (const { page } of pages) {
+                await until(async () => (await cacheNames(page)).join() === `exercises-${version}`);
+                await page.waitForSelector("#new-version", { state: "visible" });
+            }
+            for (const { terminal, dialogue } of pages) {
+                assert.deepEqual(await complete(terminal, dialogue.steps, await terminal.runAgain()), native[dialogue.program]);
+                assert.deepEqual(terminal.errors, []);
+            }
+
+            // Reloaded, the first page runs the new build: the other program.
+            const [{ page, terminal }] = pages;
+            await Promise.all([page.waitForEvent("load"), page.click("#reload")]);
+            assert.deepEqual(await complete(terminal, dialogues[1].steps, await terminal.settle()), native[dialogues[1].program]);
+            assert.ok(await page.isHidden("#new-version"));
+        } finally {
+            for (const { page } of pages) await page.close();
+            await server.stop();
+            rmSync(site, { recursive: true, force: true });
+        }
+    });
+});
