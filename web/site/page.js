@@ -15,7 +15,7 @@ import { takeTerminalKeys } from "./terminal_keys.js";
 import { rowText, transcriptName, transcriptText } from "./transcript.js";
 
 navigator.serviceWorker?.register("service_worker.js").catch(() => {}); // offline where the browser allows it
-offerNewVersion(document.getElementById("new-version"), document.getElementById("reload"));
+const newVersion = offerNewVersion(document.getElementById("new-version"), document.getElementById("reload"));
 
 const programs = await (await fetch("programs.json")).json();
 const name = new URLSearchParams(location.search).get("run");
@@ -61,7 +61,7 @@ function showTerminal(program) {
     });
     const element = document.getElementById("terminal");
     term.open(element);
-    const build = programBuild(program);
+    const build = programBuild(program, newVersion);
 
     const exitCode = document.getElementById("exit-code");
     const runError = document.getElementById("run-error");

@@ -2,8 +2,10 @@
 // once, on the first start, and every later start (Run again) made from the same pair.
 // So a page never fetches a program's files again: a new build copied onto the server
 // reaches a page when it is reloaded, and never pairs this page's loader with the new
-// build's WebAssembly.
-export function programBuild(name) {
+// build's WebAssembly. Should the first load itself get the loader of one build and the
+// WebAssembly of the next (a new build taking over in the moment between the two), they
+// do not link: mismatch() is called, to offer a reload.
+export function programBuild(name, mismatch) {
     const loader = new URL(`programs/${name}.js`, document.baseURI);
     const wasm = new URL(`programs/${name}.wasm`, document.baseURI);
     let loaded = null;
@@ -19,7 +21,13 @@ export function programBuild(name) {
             return instantiate({
                 ...options,
                 instantiateWasm(imports, receive) {
-                    WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
+                    WebAssembly.instantiate(compiled, imports).then(
+                        (instance) => receive(instance, compiled),
+                        (error) => {
+                            if (!(error instanceof WebAssembly.LinkError)) throw error;
+                            mismatch();
+                        },
+                    );
                     return {};
                 },
             });

@@ -373,6 +373,7 @@ test("keys typed while only the page's title shows are kept, in order", async ()
             for (const press of ["2", "Enter", "3", "Enter"]) await page.keyboard.press(press);
             assert.equal(await page.evaluate(() => document.body), null, "the page came too early");
             held.release();
+            await page.waitForFunction(() => typeof window.consoleScreen === "function");
             await talk(terminal, [], await terminal.settle());
             assert.deepEqual(await terminal.screen(), native.screen);
             assert.equal(await terminal.exitCode(), native.exit);
@@ -438,4 +439,22 @@ test("run again lets go of the program it leaves", async () => {
         assert.equal(made, 6);
         assert.equal(alive, 1);
     }, watchInstances);
+});
+
+test("a loader and a WebAssembly of two builds offer a reload, never an error", async () => {
+    await withPage(async (terminal, page) => {
+        // As if a new build took over between the two: a WebAssembly whose build imports a
+        // function this loader lacks, "a"."g" (the magic and version, a type section with
+        // one function type, an import section with that function).
+        const other = Uint8Array.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 2, 7, 1, 1, 0x61, 1, 0x67, 0, 0]);
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send("Network.enable");
+        await cdp.send("Network.setBypassServiceWorker", { bypass: true });
+        await page.route("**/programs/addition.wasm", (route) =>
+            route.fulfill({ contentType: "application/wasm", body: Buffer.from(other) }),
+        );
+        await page.goto(url("addition"));
+        await page.waitForSelector("#new-version", { state: "visible" });
+        assert.equal(await page.evaluate(() => document.getElementById("exit-code").textContent), "");
+    });
 });
