@@ -16,11 +16,18 @@
 //                                 writes its line, then divides by zero
 //   signal_probe divide-twice     the same, but the program divides by zero itself first
 //   signal_probe prompt           writes a one-byte prompt, then pauses
+//   signal_probe raise-divide     writes a one-byte prompt, then raises SIGFPE itself, as
+//                                 the division helper of some processors does
+//   signal_probe long-exit        writes a line and stops; its exit procedure writes
+//                                 10000 numbered lines after its own
+//   signal_probe no-stop          writes 30 numbered lines and returns from main
+//                                 without stop_program
 //
 // The exit procedure writes "exit procedure ran" as the last line; every end runs it but
 // a request to end (SIGTERM, SIGHUP).
 #include <console/console.h>
 
+#include <csignal>
 #include <cstring>
 
 using namespace console;
@@ -40,6 +47,11 @@ void chained_farewell() {
     write_line(output_stream, "first exit procedure"_cp866);
     exit_procedure = farewell;
     pause(input_stream);
+}
+
+void long_farewell() {
+    farewell();
+    for (std::int16_t i = 0; i < 10000; i = add16(i, 1)) write_line(output_stream, "farewell line "_cp866, i);
 }
 
 volatile int zero = 0;
@@ -91,6 +103,15 @@ int main(int argc, char** argv) {
         write(output_stream, ">"_cp866);
         const int quotient = dividend / zero;
         write_line(output_stream, static_cast<std::int16_t>(quotient));
+    } else if (std::strcmp(mode, "raise-divide") == 0) {
+        write(output_stream, ">"_cp866);
+        std::raise(SIGFPE);
+    } else if (std::strcmp(mode, "long-exit") == 0) {
+        exit_procedure = long_farewell;
+        write_line(output_stream, "started"_cp866);
+    } else if (std::strcmp(mode, "no-stop") == 0) {
+        for (std::int16_t i = 0; i < 30; i = add16(i, 1)) write_line(output_stream, "line "_cp866, i);
+        return 0;
     } else if (std::strcmp(mode, "prompt") == 0) {
         write(output_stream, ">"_cp866);
         pause(input_stream);

@@ -94,7 +94,7 @@ TEST_P(IgnoredAtStart, StaysIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, IgnoredAtStart,
                          testing::Values(ignored_signal{"SIGINT", SIGINT}, ignored_signal{"SIGTERM", SIGTERM},
-                                         ignored_signal{"SIGHUP", SIGHUP}),
+                                         ignored_signal{"SIGHUP", SIGHUP}, ignored_signal{"SIGPIPE", SIGPIPE}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 struct request_to_end {
@@ -107,8 +107,9 @@ void PrintTo(const request_to_end& r, std::ostream* out) { *out << r.name; }
 
 class RequestToEnd : public testing::TestWithParam<request_to_end> {};
 
-// SIGTERM (timeout, a service manager) and SIGHUP (a closed terminal) end the program by
-// that signal, as its parent expects, after the pending output has reached its file.
+// SIGTERM (timeout, a service manager), SIGHUP (a closed terminal) and a SIGPIPE that
+// another process sends (kill -PIPE) end the program by that signal, as its parent
+// expects, after the pending output has reached its file.
 TEST_P(RequestToEnd, EndsByTheSignalAfterHandingOverThePendingOutput) {
     const request_to_end& r = GetParam();
     temporary_file out;
@@ -126,6 +127,7 @@ TEST_P(RequestToEnd, EndsByTheSignalAfterHandingOverThePendingOutput) {
 INSTANTIATE_TEST_SUITE_P(Signals, RequestToEnd,
                          testing::Values(request_to_end{"SIGTERM", SIGTERM, false},
                                          request_to_end{"SIGHUP", SIGHUP, false},
+                                         request_to_end{"SIGPIPE", SIGPIPE, false},
                                          request_to_end{"closed_terminal", SIGHUP, true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
@@ -144,7 +146,7 @@ const std::string probe = SIGNAL_PROBE;
 // A request to end hands the pending output over however little of it there is: a
 // one-byte prompt reaches its file.
 TEST(RequestToEnd, HandsOverASinglePendingByte) {
-    for (const int signal_number : {SIGTERM, SIGHUP}) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGPIPE}) {
         temporary_file out;
         pty_session session(probe, pty_options{.stdout_file = out.path, .arguments = {"prompt"}});
         ASSERT_TRUE(session.waits_for_input()) << signal_number;
@@ -270,17 +272,103 @@ TEST(UserBreak, SecondBreakEndsAProgramThatComputes) {
 
 // The division fault of the built-in operator ends the program as every run-time error
 // does: the exit procedure, then the pending output, then the report of error 200 at the
-// fixed offset FFFF.
+// fixed offset FFFF. So does a SIGFPE that the program raises itself, as the division
+// helper of a processor without a divide instruction does for a zero divisor (armhf).
 TEST(DivisionFault, RunsTheEndSequenceWithError200) {
+    const struct {
+        const char* mode;
+        bool needs_x86;  // only x86 processors fault on an integer division by zero
+    } rows[] = {{"divide", true}, {"raise-divide", false}};
+    for (const auto& r : rows) {
 #if !defined(__x86_64__) && !defined(__i386__)
-    GTEST_SKIP() << "only x86 processors fault on an integer division by zero";
+        if (r.needs_x86) continue;
 #endif
-    run_options options = streams(input_kind::file, output_kind::file);
-    options.arguments = {"divide"};
-    const auto run = run_program(probe, "", options);
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.exit_code, 200);
-    EXPECT_EQ(escaped(run.output), escaped(">exit procedure ran\r\nRuntime error 200 at 0000:FFFF.\r\n"));
+        run_options options = streams(input_kind::file, output_kind::file);
+        options.arguments = {r.mode};
+        const auto run = run_program(probe, "", options);
+        EXPECT_EQ(run.signal, 0) << r.mode;
+        EXPECT_EQ(run.exit_code, 200) << r.mode;
+        EXPECT_EQ(escaped(run.output), escaped(">exit procedure ran\r\nRuntime error 200 at 0000:FFFF.\r\n")) << r.mode;
+    }
+}
+
+// A program that returns from main without stop_program ends as stop_program(0) does:
+// all its output handed over, its exit procedure run, exit code 0.
+TEST(ReturnFromMain, EndsAsTheNormalStop) {
+    std::string expected;
+    for (int i = 0; i < 30; ++i) expected += "line " + std::to_string(i) + "\r\n";
+    expected += "exit procedure ran\r\n";
+    for (const output_kind output : {output_kind::file, output_kind::pipe}) {
+        run_options options = streams(input_kind::file, output);
+        options.arguments = {"no-stop"};
+        const auto run = run_program(probe, "", options);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(escaped(run.output), escaped(expected));
+    }
+}
+
+constexpr const char* addition_head_text = "введите 2 числа a,b\r\na=";
+constexpr const char* matrixmax_head_text = "Введите размерность матрицы n<10\r\n";
+
+struct closed_terminal {
+    const char* name;
+    const char* program;
+    bool output_to_file;  // otherwise to the terminal
+    const char* head;     // the program's output before its first wait, in UTF-8
+};
+
+void PrintTo(const closed_terminal& c, std::ostream* out) { *out << c.name; }
+
+class ClosedTerminal : public testing::TestWithParam<closed_terminal> {};
+
+// A terminal closed under its shell while the program waits for input: the shell has
+// SIGHUP and passes it on, if at all, later; the program's read meets the hung-up terminal
+// first. It ends by SIGHUP all the same, after its pending output: never an answer nobody
+// gave, never a normal end.
+TEST_P(ClosedTerminal, EndsBySighupWithTheOutputWrittenBefore) {
+    const closed_terminal& c = GetParam();
+    for (int round = 0; round < 20 && !HasFailure(); ++round) {
+        temporary_file out;
+        pty_session session(program_path(c.program),
+                            pty_options{.stdout_file = c.output_to_file ? out.path : "", .under_a_shell = true});
+        ASSERT_TRUE(session.waits_for_input()) << "round " << round;
+        session.hang_up();
+        ASSERT_TRUE(session.ends_by_signal(SIGHUP)) << "round " << round;
+        if (c.output_to_file) {
+            EXPECT_EQ(escaped(out.contents()), escaped(test_support::cp866(c.head))) << "round " << round;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ClosedTerminal,
+                         testing::Values(closed_terminal{"addition_to_a_file", "addition", true, addition_head_text},
+                                         closed_terminal{"addition_at_the_terminal", "addition", false, ""},
+                                         closed_terminal{"matrixmax_to_a_file", "matrixmax", true, matrixmax_head_text},
+                                         closed_terminal{"matrixmax_at_the_terminal", "matrixmax", false, ""}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A signal while the program's end writes to a terminal that takes its output slowly (a
+// serial line, a slow remote link) ends the program promptly, with the code the signal
+// gives, instead of after the whole end is written.
+TEST(SlowTerminal, SignalDuringTheEndEndsItPromptly) {
+    const struct {
+        const char* name;
+        int signal_number;
+    } rows[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    for (const auto& r : rows) {
+        pty_session session(probe, pty_options{.arguments = {"long-exit"}, .slow_reader = true});
+        ASSERT_TRUE(session.expect("exit procedure ran")) << r.name;
+        while (!test_support::sleeps_in_write(session.pid(), 1) && !HasFailure())
+            ASSERT_FALSE(session.waits_for_input(std::chrono::milliseconds(1))) << r.name << ": the program waits";
+        session.signal(r.signal_number);
+        if (r.signal_number == SIGINT) {
+            EXPECT_TRUE(session.exits_with(255)) << r.name;
+        } else {
+            EXPECT_TRUE(session.ends_by_signal(r.signal_number)) << r.name;
+        }
+        EXPECT_EQ(session.output().find("farewell line 9999"), std::string::npos) << r.name << ": the end went on";
+    }
 }
 
 // A division fault inside the end of the program (in its exit procedure) is one too: the
@@ -528,7 +616,8 @@ INSTANTIATE_TEST_SUITE_P(
                     blocked_end{"division_fault_then_SIGHUP", {probe, "divide"}, "", SIGHUP},
                     blocked_end{"error_106_then_SIGINT", {program_path("addition")}, "x\r", SIGINT},
                     blocked_end{"error_106_then_SIGTERM", {program_path("addition")}, "x\r", SIGTERM},
-                    blocked_end{"error_106_then_SIGHUP", {program_path("addition")}, "x\r", SIGHUP}),
+                    blocked_end{"error_106_then_SIGHUP", {program_path("addition")}, "x\r", SIGHUP},
+                    blocked_end{"error_106_then_SIGPIPE", {program_path("addition")}, "x\r", SIGPIPE}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A signal that comes while the program waits for input, with its pending output meant
@@ -538,7 +627,7 @@ TEST(FullPipe, SignalWhileWaitingForInputEndsWithoutTheReader) {
     const struct {
         const char* name;
         int signal_number;
-    } rows[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    } rows[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGPIPE", SIGPIPE}};
     for (const auto& r : rows) {
         named_pipe pipe;
         ASSERT_GE(pipe.reader, 0) << r.name;
@@ -551,6 +640,20 @@ TEST(FullPipe, SignalWhileWaitingForInputEndsWithoutTheReader) {
         } else {
             EXPECT_TRUE(session.ends_by_signal(r.signal_number)) << r.name;
         }
+    }
+}
+
+// A request to end while a statement waits to hand its output to a pipe that nobody reads
+// ends the program by that signal: SIGTERM, and a SIGPIPE that another process sends.
+TEST(FullPipe, RequestWhileAStatementWaitsForTheReaderEndsByIt) {
+    for (const int signal_number : {SIGTERM, SIGPIPE}) {
+        named_pipe pipe;
+        ASSERT_GE(pipe.reader, 0);
+        pty_session session(probe, pty_options{.stdout_file = pipe.path, .arguments = {"busy-writing"}});
+        while (!test_support::sleeps_in_write(session.pid(), 1) && !HasFailure())
+            ASSERT_FALSE(session.waits_for_input(std::chrono::milliseconds(1))) << "the program waits for input";
+        session.signal(signal_number);
+        EXPECT_TRUE(session.ends_by_signal(signal_number)) << signal_number;
     }
 }
 

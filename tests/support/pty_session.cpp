@@ -23,6 +23,28 @@ using std::chrono::milliseconds;
 
 namespace {
 
+void let_be(int) {}
+
+// The session leader of pty_options::under_a_shell: it waits for the program and ends as
+// it did. Only async-signal-safe calls: it runs between fork and exec.
+[[noreturn]] void lead(pid_t program) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction action {};
+    action.sa_handler = let_be;
+    sigaction(SIGHUP, &action, nullptr);
+    ::signal(SIGINT, SIG_IGN);
+    ::signal(SIGQUIT, SIG_IGN);
+    int status = 0;
+    while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFSIGNALED(status)) _exit(WEXITSTATUS(status));
+    ::signal(WTERMSIG(status), SIG_DFL);
+    kill(getpid(), WTERMSIG(status));
+    _exit(128 + WTERMSIG(status));
+}
+
 milliseconds until(std::chrono::steady_clock::time_point deadline) {
     auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
     return left > 0ms ? left : 0ms;
@@ -72,13 +94,24 @@ pty_session::pty_session(const std::string& program, const pty_options& options)
     size.ws_row = 24;
     size.ws_col = 80;
 
+    slow_reader_ = options.slow_reader;
+    int program_pid[2] = {-1, -1};  // the leader tells the program's pid through it
+    if (options.under_a_shell && pipe2(program_pid, O_CLOEXEC) != 0)
+        throw std::system_error(errno, std::generic_category(), "pipe");
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::system_error(errno, std::generic_category(), "forkpty");
+    if (pid_ == 0 && options.under_a_shell) {
+        const pid_t program_child = fork();
+        if (program_child > 0) {
+            (void)!write(program_pid[1], &program_child, sizeof program_child);
+            lead(program_child);
+        }
+    }
     if (pid_ == 0) {
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        constexpr int defaults[] = {SIGINT, SIGTERM, SIGHUP};
+        constexpr int defaults[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
         for (int s : defaults) ::signal(s, SIG_DFL);
         for (int s : options.ignored_signals) ::signal(s, SIG_IGN);
         if (options.raw_input) {
@@ -100,12 +133,20 @@ pty_session::pty_session(const std::string& program, const pty_options& options)
     }
     // A later session's child must not hold this terminal open.
     fcntl(master_, F_SETFD, FD_CLOEXEC);
+    waited_ = pid_;
+    if (options.under_a_shell) {
+        close(program_pid[1]);
+        pid_t program_child = -1;
+        if (read(program_pid[0], &program_child, sizeof program_child) == sizeof program_child) pid_ = program_child;
+        close(program_pid[0]);
+    }
 }
 
 pty_session::~pty_session() {
     if (running_) {
         kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        kill(waited_, SIGKILL);
+        waitpid(waited_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
 }
@@ -154,9 +195,13 @@ bool pty_session::receive(milliseconds wait) {
     int ready = poll(&p, 1, static_cast<int>(wait.count()));
     if (ready <= 0) return true;
     char buffer[4096];
-    ssize_t n = read(master_, buffer, sizeof buffer);
+    ssize_t n = read(master_, buffer, slow_reader_ ? 200 : sizeof buffer);
     if (n > 0) {
         output_.append(buffer, static_cast<std::size_t>(n));
+        if (slow_reader_) {
+            timespec pause{0, 10'000'000};
+            nanosleep(&pause, nullptr);
+        }
         return true;
     }
     // Once the program and everything it started have closed the terminal, the master
@@ -205,7 +250,7 @@ testing::AssertionResult pty_session::shows(const std::function<bool(const std::
 bool pty_session::blocked_in_input_read() const { return sleeps_in_read(pid_, 0); }
 
 bool pty_session::still_running() {
-    if (running_ && waitpid(pid_, &status_, WNOHANG) == pid_) running_ = false;
+    if (running_ && waitpid(waited_, &status_, WNOHANG) == waited_) running_ = false;
     return running_;
 }
 
@@ -245,12 +290,13 @@ bool pty_session::wait_for_end(milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     bool killed = false;
     while (running_) {
-        pid_t done = waitpid(pid_, &status_, WNOHANG);
-        if (done == pid_) {
+        pid_t done = waitpid(waited_, &status_, WNOHANG);
+        if (done == waited_) {
             running_ = false;
         } else if (until(deadline) == 0ms) {
             kill(pid_, SIGKILL);
-            waitpid(pid_, &status_, 0);
+            kill(waited_, SIGKILL);
+            waitpid(waited_, &status_, 0);
             running_ = false;
             killed = true;
         } else {

@@ -29,6 +29,13 @@ struct pty_options {
     bool raw_input = false;
     std::vector<int> ignored_signals = {};    // ignored when the program starts, as a shell's trap "" does
     std::vector<std::string> environment = {};  // NAME=VALUE settings added to the test's environment
+    // The program runs under a session leader of its own, as under a shell: a closed
+    // terminal then sends SIGHUP to that leader alone, which lets it be and passes
+    // nothing on, as a shell that has yet to pass it on. The leader ends as the program
+    // did; pid() is the program's.
+    bool under_a_shell = false;
+    // The terminal's reader takes 200 bytes every 10 ms, as a slow line does.
+    bool slow_reader = false;
 };
 
 class pty_session {
@@ -101,6 +108,8 @@ private:
 
     int master_ = -1;
     pid_t pid_ = -1;
+    pid_t waited_ = -1;  // the child to wait for: the program, or the leader it runs under
+    bool slow_reader_ = false;
     bool running_ = true;
     int status_ = 0;
     std::string output_;

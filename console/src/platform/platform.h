@@ -35,10 +35,10 @@ struct transfer {
     constexpr error_code failure() const { return interrupted ? error_code::general_failure : error; }
 };
 
-// One read of at most `size` bytes. count 0 with no error is the end of the input; once
-// a terminal has delivered its end (Ctrl-D), every later read reports the end again
-// without asking, as at the end of a file. Interrupted at once while a signal that the
-// program has yet to take is noted.
+// One read of at most `size` bytes. count 0 with no error is the end of the input (a
+// terminal's Ctrl-D among them; the stream layer keeps it). Interrupted at once while a
+// signal that the program has yet to take is noted. A terminal that hangs up under the
+// read or a write comes as its SIGHUP (interrupted), where the program takes SIGHUP.
 transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t size);
 
 // Writes all `count` bytes unless a call fails; count is what reached the handle. Once
@@ -48,7 +48,8 @@ transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t s
 transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count);
 
 // The host's interrupt key (Ctrl-C, Ctrl-Break) and its requests to end the process (on
-// Linux SIGTERM and SIGHUP; a closed console window on Windows).
+// Linux SIGTERM, SIGHUP and a SIGPIPE sent by another process; a closed console window on
+// Windows). What each does when is the one policy of signal_policy.h.
 enum class host_signal : std::uint8_t { none, interrupt_key, request_to_end };
 
 // Takes over the interrupt key and the requests to end: from now on they are noted and
@@ -83,9 +84,15 @@ void begin_end();
 // The processor's division fault (an integer division by zero or with an overflowing
 // quotient in the program's own code): the host runs `fault_end` in the faulting thread,
 // in place of the faulting instruction, which must never run again, so it must not
-// return. A fault that another process only claims (a SIGFPE sent with kill) ends the
-// process by itself. Hosts whose divisions do not fault never run it.
+// return. So does a SIGFPE that the process raised itself (the division helper of some
+// processors raises it for a zero divisor). A fault that another process only claims (a
+// SIGFPE sent with kill) ends the process by itself. Hosts whose divisions do not fault never run it.
 void take_over_division_fault(void (*fault_end)());
+
+// The process ends through the C library's exit (main returned, or exit was called)
+// while the program has not ended itself: `at_exit` runs then, given the exit status, and
+// may end the process itself. The web page's programs never return from main.
+void take_over_normal_exit(void (*at_exit)(std::uint8_t status));
 
 // Bytes of stack left below the current position before the stack limit; SIZE_MAX for a
 // stack without a limit.

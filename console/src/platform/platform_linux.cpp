@@ -1,9 +1,11 @@
 // The platform layer on Linux: reads, writes and the kind of a handle; the signals, the
 // stack limit and the end of the process.
 //
-// The signals: SIGINT (the interrupt key), SIGTERM and SIGHUP are only noted by their
-// handler; SIGFPE of an integer division is the division fault; SIGPIPE and SIGXFSZ are
-// ignored, so their writes fail instead.
+// The signals: SIGINT (the interrupt key), SIGTERM, SIGHUP and a SIGPIPE that another
+// process sent are only noted by their handler, and signal_policy.h decides what comes
+// of them; a terminal that hangs up is taken as its SIGHUP. SIGFPE of an integer division
+// is the division fault. The SIGPIPE of a write to a pipe that nobody reads, and SIGXFSZ,
+// change nothing, so that those writes fail instead.
 //
 // The noted signals are held (blocked) from the first read or write of a statement to
 // its end (take_signal), and for good once the program's end has begun. A read or write
@@ -12,10 +14,12 @@
 // began to wait, ends the wait at once instead of being missed. The read or write itself
 // runs with them let in too, so that a call that blocks all the same (a terminal that
 // takes part of the output) is still cut short (EINTR).
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +27,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/signal_policy.h"
 
 // The top of the main thread's stack, as the C library found it at start-up.
 extern "C" void* __libc_stack_end;
@@ -63,26 +68,18 @@ error_code error_of(int errno_value) {
     }
 }
 
-// Terminal whose user ended the input with Ctrl-D; -1 while none has.
-int ended_terminal = -1;
-
 bool signals_taken_over = false;
 std::uint8_t interrupt_exit_code = 0;
-sigset_t noted_set;  // SIGINT, SIGTERM, SIGHUP
+sigset_t noted_set;  // SIGINT, SIGTERM, SIGHUP, SIGPIPE
 sigset_t open_mask;  // the mask as the program started, which a wait lets in
 
-// The first signal that came since the program last took one; 0 while none.
-volatile std::sig_atomic_t noted_signal = 0;
-// The signal that the program took and ends by; 0 while it took none.
-int taken_signal = 0;
-// Set by begin_end: a signal while the end waits ends the process at once.
-volatile std::sig_atomic_t ending = 0;
-// The noted signals are blocked by the layer: in a statement's reads and writes, or in
-// the end. While they are, a second signal never ends the process, as the program will
-// act on the first without waiting.
-volatile std::sig_atomic_t held = 0;
-// Set while the program's thread waits in ppoll, the one place where held signals come in.
-volatile std::sig_atomic_t in_wait = 0;
+// The rules live in the policy; this file holds the signals back for a statement, waits,
+// and ends the process as the policy says. A signal's code is its number.
+signal_policy policy;
+
+policy_signal signal_of(int signal_number) {
+    return {static_cast<std::uint8_t>(signal_number), signal_number == SIGINT};
+}
 
 // Ends the process by the signal's default action, so that its parent sees the signal.
 // Async-signal-safe.
@@ -106,34 +103,33 @@ volatile std::sig_atomic_t in_wait = 0;
     end_by_default(signal_number);
 }
 
-// The handler only notes the signal, but for the two cases where the program cannot act
-// on it: its end waits (only ppoll lets a signal in then), or a signal was noted already
-// while the program computes with the signals let in, outside any statement, where it
-// would never come to take the first. A second signal while they are held is dropped:
-// the program acts on the first, as if it had come alone.
-void on_signal(int signal_number) {
-    if (ending != 0 && in_wait != 0) end_at_once(signal_number);
-    if (noted_signal == 0) {
-        noted_signal = signal_number;
-        return;
-    }
-    if (held == 0 && ending == 0) end_at_once(signal_number);
+// A signal that came: noted for the program, or the end of the process (the signal
+// itself cuts a wait short). `in_wait`: it came inside a call that waited.
+void arrive(int signal_number, bool in_wait = false) {
+    if (policy.arrive(signal_of(signal_number), in_wait) == arrival::end_at_once) end_at_once(signal_number);
+}
+
+// SIGPIPE comes from the kernel, to the process itself, when a write meets a pipe that
+// nobody reads: that write fails (broken_pipe) and the program reports it. Only one that
+// another process sent is a request to end.
+void on_broken_pipe(int signal_number, siginfo_t* info, void*) {
+    if (info->si_code <= 0 && info->si_pid != getpid()) arrive(signal_number);
 }
 
 void hold_signals() {
-    if (!signals_taken_over || held != 0) return;
+    if (!signals_taken_over || policy.held()) return;
     sigprocmask(SIG_BLOCK, &noted_set, nullptr);
-    held = 1;
+    policy.hold();
 }
 
 // Waits in ppoll until `fd` is ready for `events`, the noted signals let in for the wait
 // alone. false: the call is given up for a signal (interrupted).
 bool wait_for(int fd, short events) {
     pollfd p{fd, events, 0};
-    in_wait = 1;
+    policy.enter_wait();
     const int n = ppoll(&p, 1, nullptr, signals_taken_over ? &open_mask : nullptr);
     const int error = errno;
-    in_wait = 0;
+    policy.leave_wait();
     // An error of the handle itself (POLLNVAL, POLLERR) is left to the read or write to
     // report.
     return n >= 0 || error != EINTR;
@@ -144,28 +140,46 @@ bool ready_now(int fd, short events) {
     return poll(&p, 1, 0) > 0 && (p.revents & events) != 0;
 }
 
-enum class way { go, give_up, interrupted };
+enum class way { go, go_at_once, give_up, interrupted };
+
+// A read in the end after a signal: the input must be there, or the process ends. A write
+// goes on with what the handle takes without waiting (write_at_once): a terminal reports
+// itself ready while it has room for a single byte, and a pipe for a page.
+way at_once_or_end(int fd, transfer_kind kind) {
+    if (kind == transfer_kind::write) return way::go_at_once;
+    if (!ready_now(fd, POLLIN)) end_at_once(policy.noted().code);
+    return way::go;
+}
 
 // Whether a read (POLLIN) or a write (POLLOUT) of `fd` may go on now, waiting for the
-// handle if need be and the signals allow. Before the program has taken a noted signal,
-// a read stops for it at once and a write goes on only with what the handle takes now.
-// In a signal's end, a write gives up what the handle does not take at once. In any end,
-// a signal that came before the wait ends the process instead of the wait.
+// handle as the policy allows.
 way may_go_on(int fd, short events) {
+    const transfer_kind kind = events == POLLIN ? transfer_kind::read : transfer_kind::write;
     for (;;) {
-        const int noted = noted_signal;
-        const bool reading = events == POLLIN;
-        if (ending == 0 && noted != 0) {
-            if (reading || !ready_now(fd, events)) return way::interrupted;
-            return way::go;
+        switch (policy.before(kind)) {
+            case transfer_rule::may_wait:
+                if (wait_for(fd, events)) return way::go;
+                break;
+            case transfer_rule::stop: return way::interrupted;
+            case transfer_rule::only_now_or_stop: return ready_now(fd, events) ? way::go : way::interrupted;
+            case transfer_rule::only_now_or_give_up: return ready_now(fd, events) ? way::go : way::give_up;
+            case transfer_rule::only_now_or_end: return at_once_or_end(fd, kind);
         }
-        if (ending != 0 && (noted != 0 || (taken_signal != 0 && !reading))) {
-            if (ready_now(fd, events)) return way::go;
-            if (noted != 0) end_at_once(noted);
-            return way::give_up;
-        }
-        if (wait_for(fd, events)) return way::go;
     }
+}
+
+// The write of the end after a signal: the handle is non-blocking for this one call, and
+// what it does not take at once ends the process. The signals stay held; the flags are
+// the handle's as before when the process ends.
+ssize_t write_at_once(int fd, const std::uint8_t* bytes, std::size_t count) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const ssize_t n = write(fd, bytes, count);
+    const int error = errno;
+    if (flags >= 0) fcntl(fd, F_SETFL, flags);
+    if (n < 0 && (error == EAGAIN || error == EWOULDBLOCK)) end_at_once(policy.noted().code);
+    errno = error;
+    return n;
 }
 
 // The read or write itself, with the noted signals let in, so that a call that blocks
@@ -177,9 +191,9 @@ way may_go_on(int fd, short events) {
 template <typename Call>
 ssize_t with_signals_let_in(Call call) {
     if (!signals_taken_over) return call();
-    const bool noted_before = noted_signal != 0;
+    const bool noted_before = !policy.noted().none();
     sigprocmask(SIG_SETMASK, &open_mask, nullptr);
-    const bool came_in = !noted_before && noted_signal != 0;
+    const bool came_in = !noted_before && !policy.noted().none();
     const ssize_t n = came_in ? -1 : call();
     const int error = came_in ? EINTR : errno;
     sigprocmask(SIG_BLOCK, &noted_set, nullptr);
@@ -187,12 +201,37 @@ ssize_t with_signals_let_in(Call call) {
     return n;
 }
 
-// A SIGFPE that another process sent is no fault of the program and ends it as it would
-// have; a real one runs the program's end in place of the faulting instruction.
+// A terminal whose other side has gone (its window closed, the line dropped): reads
+// give EIO or the end of the input and writes EIO, and the shell passes SIGHUP on only
+// later, if at all. A typed Ctrl-D leaves the terminal as it was.
+bool hung_up(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    termios settings{};
+    return (poll(&p, 1, 0) > 0 && (p.revents & POLLHUP) != 0) || (tcgetattr(fd, &settings) != 0 && errno == EIO);
+}
+
+// A hung-up terminal ends the program as the SIGHUP that comes with it does, as one that
+// came in the wait (the call stops); where SIGHUP is ignored, the reads meet the end of
+// the input and the writes fail.
+bool takes_a_hang_up(int fd) {
+    if (!sigismember(&noted_set, SIGHUP) || !hung_up(fd)) return false;
+    arrive(SIGHUP, true);
+    return true;
+}
+
+// A real division fault, or a SIGFPE that the process raised itself, as the division
+// helper of some processors does for a zero divisor (armhf: raise, SI_TKILL from its own
+// process), runs the program's end in place of the division. One that another process
+// sent is no fault of the program and ends it as it would have.
 void (*division_fault_end)() = nullptr;
 
+bool a_division_fault(const siginfo_t* info) {
+    if (info->si_code == FPE_INTDIV || info->si_code == FPE_INTOVF) return true;
+    return (info->si_code == SI_TKILL || info->si_code == SI_USER) && info->si_pid == getpid();
+}
+
 void on_division_fault(int signal_number, siginfo_t* info, void*) {
-    if (info->si_code == FPE_INTDIV || info->si_code == FPE_INTOVF) division_fault_end();
+    if (a_division_fault(info)) division_fault_end();
     end_by_default(signal_number);
 }
 
@@ -203,12 +242,22 @@ bool ignored_at_start(int signal_number) {
 }
 
 // Installed without SA_RESTART, so that a call that waits is cut short (EINTR).
-void install(int signal_number, void (*handler)(int)) {
+void install(int signal_number, void (*handler)(int, siginfo_t*, void*)) {
     struct sigaction action {};
-    action.sa_handler = handler;
+    action.sa_sigaction = handler;
+    action.sa_flags = SA_SIGINFO;
     sigfillset(&action.sa_mask);
     sigaction(signal_number, &action, nullptr);
 }
+
+void ignore(int signal_number) {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigfillset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+}
+
+void on_noted_signal(int signal_number, siginfo_t*, void*) { arrive(signal_number); }
 
 }  // namespace
 
@@ -219,16 +268,14 @@ handle_kind query_handle(std::uint16_t handle) {
 }
 
 transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t size) {
-    if (handle == ended_terminal) return {0, error_code::none};
     hold_signals();
     for (;;) {
         if (may_go_on(handle, POLLIN) != way::go) return {0, error_code::none, true};
         ssize_t n = with_signals_let_in([&] { return read(handle, buffer, size); });
         if (n > 0) return {static_cast<std::uint16_t>(n), error_code::none};
-        if (n == 0) {
-            if (isatty(handle)) ended_terminal = handle;
-            return {0, error_code::none};
-        }
+        // A pseudo-terminal whose other side has just closed reads EIO, then the end.
+        if ((n == 0 || errno == EIO) && takes_a_hang_up(handle)) return {0, error_code::none, true};
+        if (n == 0) return {0, error_code::none};
         // Cut short, or a handle left non-blocking by whoever started the program: the
         // next round waits, or stops for the signal.
         if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return {0, error_of(errno)};
@@ -242,9 +289,13 @@ transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint
         const way w = may_go_on(handle, POLLOUT);
         if (w == way::interrupted) return {done, error_code::none, true};
         if (w == way::give_up) return {done, error_code::general_failure};
-        ssize_t n = with_signals_let_in([&] { return write(handle, bytes + done, count - done); });
+        const std::size_t left = count - done;
+        ssize_t n = w == way::go_at_once ? write_at_once(handle, bytes + done, left)
+                                         : with_signals_let_in([&] { return write(handle, bytes + done, left); });
         if (n > 0) {
             done = static_cast<std::uint16_t>(done + n);
+        } else if (n < 0 && errno == EIO && takes_a_hang_up(handle)) {
+            return {done, error_code::none, true};
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
             return {done, n < 0 ? error_of(errno) : error_code::disk_full};
         }
@@ -256,44 +307,46 @@ void take_over_signals(std::uint8_t exit_code_of_interrupt) {
     interrupt_exit_code = exit_code_of_interrupt;
     sigprocmask(SIG_BLOCK, nullptr, &open_mask);
     sigemptyset(&noted_set);
-    constexpr int noted_signals[] = {SIGINT, SIGTERM, SIGHUP};
+    constexpr int noted_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
     for (int signal_number : noted_signals) {
         if (ignored_at_start(signal_number)) continue;
         sigaddset(&noted_set, signal_number);
-        install(signal_number, on_signal);
+        install(signal_number, signal_number == SIGPIPE ? on_broken_pipe : on_noted_signal);
     }
-    install(SIGPIPE, SIG_IGN);
-    install(SIGXFSZ, SIG_IGN);
+    if (!sigismember(&noted_set, SIGPIPE)) ignore(SIGPIPE);
+    ignore(SIGXFSZ);
     signals_taken_over = true;
 }
 
 host_signal take_signal() {
-    if (ending != 0) return host_signal::none;
+    if (policy.ending()) return host_signal::none;
     // Nothing came during the statement: the signals are let in again, and one that came
-    // while they were held arrives now, the first noted and the rest dropped (held is
-    // still set while the handlers run).
-    if (held != 0 && noted_signal == 0) {
+    // while they were held arrives now, the first noted and the rest dropped (they are
+    // still held while the handlers run).
+    if (policy.held() && policy.noted().none()) {
         sigprocmask(SIG_SETMASK, &open_mask, nullptr);
-        if (noted_signal == 0) {
-            held = 0;
+        if (policy.noted().none()) {
+            policy.release();
             return host_signal::none;
         }
         sigprocmask(SIG_BLOCK, &noted_set, nullptr);
     }
-    const int signal_number = noted_signal;
-    if (signal_number == 0) return host_signal::none;
+    if (policy.noted().none()) return host_signal::none;
     hold_signals();
-    taken_signal = signal_number;
-    noted_signal = 0;
-    return signal_number == SIGINT ? host_signal::interrupt_key : host_signal::request_to_end;
+    const policy_signal taken = policy.take();
+    if (taken.none()) return host_signal::none;
+    return taken.interrupt ? host_signal::interrupt_key : host_signal::request_to_end;
 }
 
 void begin_end() {
     hold_signals();
-    ending = 1;
+    policy.begin_end();
 }
 
-void end_by_request() { end_by_default(taken_signal != 0 ? taken_signal : SIGTERM); }
+void end_by_request() {
+    const policy_signal taken = policy.taken();
+    end_by_default(taken.none() ? SIGTERM : taken.code);
+}
 
 void take_over_division_fault(void (*fault_end)()) {
     division_fault_end = fault_end;
@@ -305,7 +358,21 @@ void take_over_division_fault(void (*fault_end)()) {
     sigaddset(&fault.sa_mask, SIGINT);
     sigaddset(&fault.sa_mask, SIGTERM);
     sigaddset(&fault.sa_mask, SIGHUP);
+    sigaddset(&fault.sa_mask, SIGPIPE);
     sigaction(SIGFPE, &fault, nullptr);
+}
+
+namespace {
+
+void (*normal_exit_end)(std::uint8_t) = nullptr;
+
+void on_normal_exit(int status, void*) { normal_exit_end(static_cast<std::uint8_t>(status)); }
+
+}  // namespace
+
+void take_over_normal_exit(void (*at_exit)(std::uint8_t status)) {
+    normal_exit_end = at_exit;
+    on_exit(on_normal_exit, nullptr);
 }
 
 std::size_t free_stack_bytes() {

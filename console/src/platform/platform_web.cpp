@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/signal_policy.h"
 
 namespace console::platform {
 
@@ -43,13 +44,11 @@ EM_ASYNC_JS(void, suspend_for_good, (), { await new Promise(() => {}); });
 constexpr std::uint16_t input_handle = 0;
 constexpr std::uint16_t output_handle = 1;
 
-// Set once the user has ended the input with Ctrl-D.
-bool input_ended = false;
-
-// The page's interrupt key arrives as the answer of a read: noted until the program takes
-// it at the statement's end.
-bool interrupt_noted = false;
-bool ending = false;
+// The rules live in the policy. The page's interrupt key arrives as the answer of a read,
+// in the wait: the policy notes it until the program takes it at the statement's end, or
+// ends the program at once while the end waits.
+constexpr policy_signal interrupt_key{1, true};
+signal_policy policy;
 std::uint8_t interrupt_exit_code = 0;
 
 bool is_terminal(std::uint16_t handle) { return handle == input_handle || handle == output_handle; }
@@ -62,18 +61,16 @@ handle_kind query_handle(std::uint16_t handle) {
 
 transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t size) {
     if (handle != input_handle) return {0, error_code::invalid_handle};
-    if (input_ended) return {0, error_code::none};
-    if (interrupt_noted) return {0, error_code::none, true};
-    const int n = terminal_read(buffer, size);
-    if (n < 0) {
-        // The key while the end waits (a read of an exit procedure) ends the program at
-        // once, as nothing is left to act on it.
-        if (ending) end_process(interrupt_exit_code);
-        interrupt_noted = true;
-        return {0, error_code::none, true};
+    switch (policy.before(transfer_kind::read)) {
+        case transfer_rule::stop: return {0, error_code::none, true};
+        // The page's input is never there at once: a read waits for the user.
+        case transfer_rule::only_now_or_end: end_process(interrupt_exit_code);
+        default: break;
     }
-    if (n == 0) input_ended = true;
-    return {static_cast<std::uint16_t>(n), error_code::none};
+    const int n = terminal_read(buffer, size);
+    if (n >= 0) return {static_cast<std::uint16_t>(n), error_code::none};
+    if (policy.arrive(interrupt_key, true) == arrival::end_at_once) end_process(interrupt_exit_code);
+    return {0, error_code::none, true};
 }
 
 transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count) {
@@ -87,18 +84,18 @@ transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint
 // end.
 void take_over_signals(std::uint8_t exit_code_of_interrupt) { interrupt_exit_code = exit_code_of_interrupt; }
 
-host_signal take_signal() {
-    if (ending || !interrupt_noted) return host_signal::none;
-    interrupt_noted = false;
-    return host_signal::interrupt_key;
-}
+host_signal take_signal() { return policy.take().none() ? host_signal::none : host_signal::interrupt_key; }
 
-void begin_end() { ending = true; }
+void begin_end() { policy.begin_end(); }
 
 void end_by_request() { __builtin_trap(); }  // never asked: take_signal gives no request here
 
 // A WebAssembly division by zero traps in the engine; there is nothing to take over.
 void take_over_division_fault(void (*)()) {}
+
+// A page's program never returns from main: the page keeps the runtime and runs no exit
+// procedures of the C library.
+void take_over_normal_exit(void (*)(std::uint8_t)) {}
 
 std::size_t free_stack_bytes() { return emscripten_stack_get_free(); }
 

@@ -15,8 +15,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/signal_policy.h"
 
 namespace console::platform {
 
@@ -95,15 +97,11 @@ bool is_console(HANDLE h) {
 
 bool is_pipe(HANDLE h) { return GetFileType(h) == FILE_TYPE_PIPE; }
 
-// The console event that the program has yet to take, plus one; 0 while none.
-volatile LONG noted_key = 0;
-// Set once the program's end has begun.
-volatile LONG ending = 0;
+// The rules live in the policy; this file cuts a waiting call short and ends the process
+// as the policy says. A console event's code is its number plus one.
+signal_policy policy;
 UINT interrupt_exit_code = 0;
 
-// Set while the program's thread is in (or at the door of) a read or write of the host,
-// which may wait for ever.
-volatile LONG in_a_call = 0;
 DWORD program_thread_id = 0;  // the thread that took the signals over
 HANDLE program_thread = nullptr;
 
@@ -120,14 +118,14 @@ bool is_interrupt(DWORD event) { return event == CTRL_C_EVENT || event == CTRL_B
 // Cuts short the call that the program's thread waits in, so that it comes back and acts
 // on the event itself. A read of the console is cut short by the key itself.
 //
-// Wine cannot cut short a read of a pipe that waits for its writer: CancelSynchronousIo
-// finds nothing to cancel there, and the thread would wait for ever. There, and only
-// there, the key's thread ends the process itself, with the code the program gave for the
-// key, without the exit procedure and the pending output that the program's end would
-// have handed over.
+// Wine cannot cut short a read of a pipe that waits for its writer, nor a write to a
+// full pipe that waits for its reader: CancelSynchronousIo finds nothing to cancel there,
+// and the thread would wait for ever. There, and only there, the key's thread ends the
+// process itself, with the code the program gave for the key, without the exit procedure
+// and the pending output that the program's end would have handed over.
 void cut_the_call_short(DWORD event) {
     constexpr int attempts = 200;  // about 200 ms: a call about to begin has begun by then
-    for (int attempt = 0; in_a_call != 0; ++attempt) {
+    for (int attempt = 0; policy.waiting(); ++attempt) {
         if (CancelSynchronousIo(program_thread)) return;
         if (attempt == attempts) end_at_once(event);
         Sleep(1);
@@ -136,17 +134,17 @@ void cut_the_call_short(DWORD event) {
 
 // Runs on a thread of its own that the system starts for the event, and only notes it;
 // the program takes it at the end of its statement (take_signal), or as soon as the call
-// it waits in is cut short. A second event before the first was taken (a long
-// computation between statements) ends the process at once, and so does one while the
+// it waits in is cut short. The policy ends the process at once for a second event before
+// the first was taken (a long computation between statements), and for one while the
 // program's end waits in a call.
 BOOL WINAPI on_console_event(DWORD event) {
     const bool ends = event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
     if (!is_interrupt(event) && !ends) return FALSE;
-    if (ending != 0 && in_a_call != 0) end_at_once(event);
-    if (InterlockedCompareExchange(&noted_key, static_cast<LONG>(event) + 1, 0) == 0) {
-        cut_the_call_short(event);
-    } else if (ending == 0) {
-        end_at_once(event);
+    switch (policy.arrive({static_cast<std::uint8_t>(event + 1), is_interrupt(event)})) {
+        case arrival::end_at_once: end_at_once(event);
+        case arrival::note:
+        case arrival::note_and_cut_short: cut_the_call_short(event); break;
+        case arrival::drop: break;
     }
     // The handler does not return: Windows would end the process at once after a closing
     // event, and Wine may kill a process outright that ends while the handler's thread is
@@ -157,19 +155,20 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 bool on_program_thread() { return GetCurrentThreadId() == program_thread_id; }
 
-// Brackets a read or write of the host that may wait; false when an event that the
-// program has yet to take was noted before it began, which stops a read.
-bool enter_call() {
+// Brackets a read or write of the host that may wait (every call counts as a wait here:
+// the host cannot tell beforehand whether it waits); false when the policy stops the
+// call before it begins. A write goes on after an event: only a wait stops for it.
+bool enter_call(transfer_kind kind) {
     if (!on_program_thread()) return true;
-    InterlockedExchange(&in_a_call, 1);
-    return noted_key == 0 || ending != 0;
+    policy.enter_wait();
+    return policy.before(kind) != transfer_rule::stop;
 }
 void leave_call() {
-    if (on_program_thread()) InterlockedExchange(&in_a_call, 0);
+    if (on_program_thread()) policy.leave_wait();
 }
 
 // An event was noted that the program has yet to take: the call that it cut short stops.
-bool stopped_by_an_event() { return on_program_thread() && noted_key != 0 && ending == 0; }
+bool stopped_by_an_event() { return on_program_thread() && !policy.noted().none() && !policy.ending(); }
 
 constexpr transfer stopped{0, error_code::none, true};
 
@@ -190,7 +189,7 @@ transfer read_console(HANDLE h, std::uint8_t* buffer, std::uint16_t size) {
     DWORD wanted = size < most ? size : most;
     for (;;) {
         DWORD n = 0;
-        if (!enter_call()) {
+        if (!enter_call(transfer_kind::read)) {
             leave_call();
             return stopped;
         }
@@ -207,7 +206,7 @@ transfer read_console(HANDLE h, std::uint8_t* buffer, std::uint16_t size) {
         // Nothing typed: the interrupt key cut the read short (Ctrl-Z, not an empty read,
         // is a console's end of the input). Its handler, on a thread the system starts for
         // it, may not have noted it yet.
-        for (int wait = 0; wait < 1000 && noted_key == 0; ++wait) Sleep(1);
+        for (int wait = 0; wait < 1000 && policy.noted().none(); ++wait) Sleep(1);
         if (stopped_by_an_event()) return stopped;
     }
 }
@@ -227,7 +226,7 @@ transfer write_console(HANDLE h, const std::uint8_t* bytes, std::uint16_t count)
         DWORD written = 0;
         while (written < static_cast<DWORD>(units)) {
             DWORD n = 0;
-            enter_call();  // a write goes on after an event: only a wait stops for it
+            enter_call(transfer_kind::write);
             const BOOL wrote = WriteConsoleW(h, wide + written, static_cast<DWORD>(units) - written, &n, nullptr);
             const DWORD error = GetLastError();
             leave_call();
@@ -254,7 +253,7 @@ transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t s
     if (is_console(h)) return read_console(h, buffer, size);
     for (;;) {
         DWORD n = 0;
-        if (!enter_call()) {
+        if (!enter_call(transfer_kind::read)) {
             leave_call();
             return stopped;
         }
@@ -279,7 +278,7 @@ transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint
     std::uint16_t done = 0;
     while (done < count) {
         DWORD n = 0;
-        enter_call();  // a write goes on after an event: only a wait stops for it
+        enter_call(transfer_kind::write);
         const BOOL wrote = WriteFile(h, bytes + done, static_cast<DWORD>(count - done), &n, nullptr);
         const DWORD error = GetLastError();
         leave_call();
@@ -309,13 +308,12 @@ void take_over_signals(std::uint8_t exit_code_of_interrupt) {
 }
 
 host_signal take_signal() {
-    if (ending != 0) return host_signal::none;
-    const LONG noted = InterlockedExchange(&noted_key, 0);
-    if (noted == 0) return host_signal::none;
-    return is_interrupt(static_cast<DWORD>(noted - 1)) ? host_signal::interrupt_key : host_signal::request_to_end;
+    const policy_signal taken = policy.take();
+    if (taken.none()) return host_signal::none;
+    return taken.interrupt ? host_signal::interrupt_key : host_signal::request_to_end;
 }
 
-void begin_end() { InterlockedExchange(&ending, 1); }
+void begin_end() { policy.begin_end(); }
 
 void end_by_request() {
     TerminateProcess(GetCurrentProcess(), ended_by_its_console);
@@ -325,6 +323,21 @@ void end_by_request() {
 void take_over_division_fault(void (*fault_end)()) {
     division_fault_end = fault_end;
     SetUnhandledExceptionFilter(on_exception);
+}
+
+namespace {
+
+void (*normal_exit_end)(std::uint8_t) = nullptr;
+
+// The C run-time library does not tell its procedures the exit status: a return from main
+// and exit(n) alike end as with status 0.
+void on_normal_exit() { normal_exit_end(0); }
+
+}  // namespace
+
+void take_over_normal_exit(void (*at_exit)(std::uint8_t status)) {
+    normal_exit_end = at_exit;
+    std::atexit(on_normal_exit);
 }
 
 std::size_t free_stack_bytes() {

@@ -9,8 +9,9 @@ namespace console {
 
 namespace {
 
-// The division fault's report names no source line: its place is this fixed offset.
-constexpr std::uint16_t division_fault_offset = 0xFFFF;
+// An end at no source line (the division fault, a return from main) reports this fixed
+// offset.
+constexpr std::uint16_t no_line_offset = 0xFFFF;
 
 // A request to end (SIGTERM, SIGHUP) hands the pending output over; the process then ends
 // by the request itself, as its sender expects, without the exit procedure.
@@ -25,7 +26,15 @@ constexpr std::uint16_t division_fault_offset = 0xFFFF;
 // code: the fault never arises in a stream operation (the layer's own divisions cannot
 // fault), so the streams are whole and the end runs as for every run-time error.
 [[noreturn]] void division_fault_end() {
-    program_internal::end_program(error_number(error_code::zero_divisor), true, division_fault_offset);
+    program_internal::end_program(error_number(error_code::zero_divisor), true, no_line_offset);
+}
+
+// A program that returns from main, or calls exit, without having ended ends as
+// stop_program does with that status: its exit procedures run and its output is handed
+// over, instead of the C library leaving the buffer behind.
+void end_at_exit(std::uint8_t status) {
+    if (program_internal::program_ending) return;
+    program_internal::end_program(status, false, no_line_offset);
 }
 
 }  // namespace
@@ -42,6 +51,7 @@ void program_internal::act_on_signal() {
 void start_program() {
     platform::take_over_signals(program_internal::user_break_exit_code);
     platform::take_over_division_fault(division_fault_end);
+    platform::take_over_normal_exit(end_at_exit);
     prepare_stream(input_stream);
     open_stream(input_stream, mode_input);
     prepare_stream(output_stream);
