@@ -22,6 +22,10 @@
 //                reports its input ready at once without waiting, as ppoll does when a
 //                pending signal meets a ready handle, while no input is there, as after
 //                the interrupt key has flushed a terminal's line (the modes of a wait)
+//   FAULT_OUTPUT_READY  set: every poll and ppoll of one handle for output (POLLOUT)
+//                reports it ready at once, as a terminal does while it has room for a
+//                single byte, so that a write of a buffer's worth then blocks in the
+//                write itself (independent of FAULT_CALL)
 //   FAULT_LOG    a file that receives one letter per read, write or close, r, w or c, in
 //                upper case for the call that was made to fail: how many calls a run
 //                makes, and whether the fault was met (both calls of a partial mode;
@@ -47,11 +51,14 @@ using read_function = ssize_t (*)(int, void*, size_t);
 using write_function = ssize_t (*)(int, const void*, size_t);
 using close_function = int (*)(int);
 using ppoll_function = int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*);
+using poll_function = int (*)(pollfd*, nfds_t, int);
 
 read_function real_read;
 write_function real_write;
 close_function real_close;
 ppoll_function real_ppoll;
+poll_function real_poll;
+bool output_ready = false;
 
 call_kind faulty_kind = no_call;
 long fault_at = 0;
@@ -91,6 +98,8 @@ __attribute__((constructor)) void load_plan() {
     real_write = next_definition<write_function>("write");
     real_close = next_definition<close_function>("close");
     real_ppoll = next_definition<ppoll_function>("ppoll");
+    real_poll = next_definition<poll_function>("poll");
+    output_ready = std::getenv("FAULT_OUTPUT_READY") != nullptr;
     if (const char* log = std::getenv("FAULT_LOG")) log_fd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     const char* kind = std::getenv("FAULT_CALL");
     const char* at = std::getenv("FAULT_AT");
@@ -173,7 +182,20 @@ extern "C" int close(int fd) {
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+// FAULT_OUTPUT_READY: a wait for output alone is over at once.
+bool reported_ready(pollfd* fds, nfds_t n) {
+    if (!output_ready || n != 1 || fds == nullptr || fds->events != POLLOUT) return false;
+    fds->revents = POLLOUT;
+    return true;
+}
+
+extern "C" int poll(pollfd* fds, nfds_t n, int timeout) {
+    if (reported_ready(fds, n)) return 1;
+    return real_poll(fds, n, timeout);
+}
+
 extern "C" int ppoll(pollfd* fds, nfds_t n, const timespec* timeout, const sigset_t* mask) {
+    if (reported_ready(fds, n)) return 1;
     const bool for_input = n == 1 && fds != nullptr && (fds->events & POLLIN) != 0;
     long counted = 0;
     if (for_input) count(wait_call, counted);

@@ -348,28 +348,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, ClosedTerminal,
                                          closed_terminal{"matrixmax_at_the_terminal", "matrixmax", false, ""}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// A signal while the program's end writes to a terminal that takes its output slowly (a
-// serial line, a slow remote link) ends the program promptly, with the code the signal
-// gives, instead of after the whole end is written.
-TEST(SlowTerminal, SignalDuringTheEndEndsItPromptly) {
-    const struct {
-        const char* name;
-        int signal_number;
-    } rows[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
-    for (const auto& r : rows) {
-        pty_session session(probe, pty_options{.arguments = {"long-exit"}, .slow_reader = true});
-        ASSERT_TRUE(session.expect("exit procedure ran")) << r.name;
-        while (!test_support::sleeps_in_write(session.pid(), 1) && !HasFailure())
-            ASSERT_FALSE(session.waits_for_input(std::chrono::milliseconds(1))) << r.name << ": the program waits";
-        session.signal(r.signal_number);
-        if (r.signal_number == SIGINT) {
-            EXPECT_TRUE(session.exits_with(255)) << r.name;
-        } else {
-            EXPECT_TRUE(session.ends_by_signal(r.signal_number)) << r.name;
-        }
-        EXPECT_EQ(session.output().find("farewell line 9999"), std::string::npos) << r.name << ": the end went on";
-    }
-}
 
 // A division fault inside the end of the program (in its exit procedure) is one too: the
 // end goes on as that run-time error, once, also when the end is itself that of a
@@ -656,5 +634,57 @@ TEST(FullPipe, RequestWhileAStatementWaitsForTheReaderEndsByIt) {
         EXPECT_TRUE(session.ends_by_signal(signal_number)) << signal_number;
     }
 }
+
+struct signal_in_the_end {
+    const char* name;
+    int signal_number;
+};
+
+void PrintTo(const signal_in_the_end& s, std::ostream* out) { *out << s.name; }
+
+// The program ends as `signal_number` does where it cannot act on it any more.
+testing::AssertionResult ended_at_once_by(pty_session& session, int signal_number) {
+    return signal_number == SIGINT ? session.exits_with(255) : session.ends_by_signal(signal_number);
+}
+
+class SignalInTheEnd : public testing::TestWithParam<signal_in_the_end> {};
+
+// A signal while the program's end writes to a terminal that takes its output slowly (a
+// serial line, a slow remote link; here 200 bytes every 10 ms) ends the program
+// promptly, with the code the signal gives, instead of after the whole end is written.
+TEST_P(SignalInTheEnd, AtASlowTerminalEndsItPromptly) {
+    const int signal_number = GetParam().signal_number;
+    pty_session session(probe, pty_options{.arguments = {"long-exit"}, .slow_reader = true});
+    ASSERT_TRUE(session.expect("exit procedure ran"));
+    while (!test_support::sleeps_in_write(session.pid(), 1) && !HasFailure())
+        ASSERT_FALSE(session.waits_for_input(std::chrono::milliseconds(1))) << "the program waits";
+    session.signal(signal_number);
+    EXPECT_TRUE(ended_at_once_by(session, signal_number));
+    EXPECT_EQ(session.output().find("farewell line 9999"), std::string::npos) << "the end went on";
+}
+
+// The same where the handle reports itself ready for output, as a terminal does while it
+// has room for a single byte, and the end's write of a buffer's worth then blocks in the
+// write itself (the fault interposer's ready output, before a pipe that nobody reads): the
+// signal that cut that write short is not waited past.
+TEST_P(SignalInTheEnd, AtAHandleThatSeemsReadyEndsItAtOnce) {
+    const int signal_number = GetParam().signal_number;
+    named_pipe pipe;
+    ASSERT_GE(pipe.reader, 0);
+    pipe.fill();
+    pty_session session(probe, pty_options{.stdout_file = pipe.path,
+                                           .arguments = {"long-exit"},
+                                           .environment = {"LD_PRELOAD=" FAULT_INTERPOSER, "FAULT_OUTPUT_READY=1",
+                                                           "ASAN_OPTIONS=verify_asan_link_order=0"}});
+    ASSERT_TRUE(eventually([&] { return test_support::sleeps_in_write(session.pid(), 1); }))
+        << "the program does not wait for its reader";
+    session.signal(signal_number);
+    EXPECT_TRUE(ended_at_once_by(session, signal_number));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalInTheEnd,
+                         testing::Values(signal_in_the_end{"SIGINT", SIGINT}, signal_in_the_end{"SIGTERM", SIGTERM},
+                                         signal_in_the_end{"SIGHUP", SIGHUP}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -42,16 +42,25 @@ CONSOLE_API extern exit_procedure_t exit_procedure;
 //     it waits for input or for its output to be taken, otherwise at the end of the
 //     statement it runs (check_io). A program that computes outside any statement never
 //     comes to take it: a second break ends it at once.
-//   - SIGTERM and SIGHUP: the pending output is handed over at the statement's end, or
-//     at once when a read waits, and the process ends by the signal.
-//   - the division fault of the built-in operator (SIGFPE on x86): the program ends as
+//   - SIGTERM, SIGHUP, a closed terminal (also when its shell passes SIGHUP on late or
+//     never) and a SIGPIPE that another process sends: the pending output is handed over
+//     at the statement's end, or at once when a read waits, and the process ends by the
+//     signal (SIGHUP for the terminal). The SIGPIPE of the program's own write to a pipe
+//     whose reader has gone ends nothing: that write fails with 109.
+//   - the division fault of the built-in operator (SIGFPE on x86, and the SIGFPE that the
+//     division helper raises for a zero divisor on 32-bit ARM): the program ends as
 //     run_error(200) does, its exit procedure run and its output handed over, with the
 //     report "Runtime error 200 at 0000:FFFF." (no source line is known: the fixed offset
-//     FFFF). The programs divide with div16 (checked.h), which reports the line.
-// Signals that come close together end the program as the first one alone; one that
-// comes while the program's end waits for its output to be taken ends it at once.
+//     FFFF). On 64-bit ARM a division by zero gives 0 and nothing catches it. The programs
+//     divide with div16 (checked.h), which reports the line.
+// A signal that comes after the program took one changes nothing, but for one while the
+// program's end waits for its output to be taken, or writes to a terminal that takes it
+// slowly, which ends it at once. Two signals sent with no gap are both pending before the
+// program can look, and the system hands over the lower-numbered first: that one decides.
 // A signal ignored when the program started stays ignored. A program's variables are
-// statics, and so start at zero.
+// statics, and so start at zero. A program that returns from main (or calls exit)
+// without having ended ends as stop_program does with that status (on Windows, whose C
+// run-time library does not tell the status, with 0).
 CONSOLE_API void start_program();
 
 // Fails with run-time error 202 unless the free stack exceeds locals + 512 bytes (a sum

@@ -204,10 +204,14 @@ ssize_t with_signals_let_in(Call call) {
 // A terminal whose other side has gone (its window closed, the line dropped): reads
 // give EIO or the end of the input and writes EIO, and the shell passes SIGHUP on only
 // later, if at all. A typed Ctrl-D leaves the terminal as it was.
+// A terminal answers EIO once it has hung up; a pseudo-terminal whose other side has
+// just closed reports POLLHUP while it still answers. (A pipe reports POLLHUP at its end
+// too, but is no terminal.)
 bool hung_up(int fd) {
-    pollfd p{fd, POLLIN, 0};
     termios settings{};
-    return (poll(&p, 1, 0) > 0 && (p.revents & POLLHUP) != 0) || (tcgetattr(fd, &settings) != 0 && errno == EIO);
+    if (tcgetattr(fd, &settings) != 0) return errno == EIO;
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & POLLHUP) != 0;
 }
 
 // A hung-up terminal ends the program as the SIGHUP that comes with it does, as one that
