@@ -217,10 +217,22 @@ bool hung_up(int fd) {
 // A hung-up terminal ends the program as the SIGHUP that comes with it does, as one that
 // came in the wait (the call stops); where SIGHUP is ignored, the reads meet the end of
 // the input and the writes fail.
+// The call's errno is kept for its report when the terminal has not hung up.
 bool takes_a_hang_up(int fd) {
-    if (!sigismember(&noted_set, SIGHUP) || !hung_up(fd)) return false;
-    arrive(SIGHUP, true);
-    return true;
+    const int error = errno;
+    const bool taken = sigismember(&noted_set, SIGHUP) && hung_up(fd);
+    errno = error;
+    if (taken) arrive(SIGHUP, true);
+    return taken;
+}
+
+// A call cut short, or a handle left non-blocking by whoever started the program: the
+// next round waits, or stops for the signal.
+bool passing(int error) { return error == EINTR || error == EAGAIN || error == EWOULDBLOCK; }
+
+ssize_t write_once(int fd, const std::uint8_t* bytes, std::size_t count, way w) {
+    if (w == way::go_at_once) return write_at_once(fd, bytes, count);
+    return with_signals_let_in([&] { return write(fd, bytes, count); });
 }
 
 // A real division fault, or a SIGFPE that the process raised itself, as the division
@@ -280,9 +292,7 @@ transfer read_handle(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t s
         // A pseudo-terminal whose other side has just closed reads EIO, then the end.
         if ((n == 0 || errno == EIO) && takes_a_hang_up(handle)) return {0, error_code::none, true};
         if (n == 0) return {0, error_code::none};
-        // Cut short, or a handle left non-blocking by whoever started the program: the
-        // next round waits, or stops for the signal.
-        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return {0, error_of(errno)};
+        if (!passing(errno)) return {0, error_of(errno)};
     }
 }
 
@@ -293,16 +303,13 @@ transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint
         const way w = may_go_on(handle, POLLOUT);
         if (w == way::interrupted) return {done, error_code::none, true};
         if (w == way::give_up) return {done, error_code::general_failure};
-        const std::size_t left = count - done;
-        ssize_t n = w == way::go_at_once ? write_at_once(handle, bytes + done, left)
-                                         : with_signals_let_in([&] { return write(handle, bytes + done, left); });
+        const ssize_t n = write_once(handle, bytes + done, static_cast<std::size_t>(count - done), w);
         if (n > 0) {
             done = static_cast<std::uint16_t>(done + n);
-        } else if (n < 0 && errno == EIO && takes_a_hang_up(handle)) {
-            return {done, error_code::none, true};
-        } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
-            return {done, n < 0 ? error_of(errno) : error_code::disk_full};
+            continue;
         }
+        if (n < 0 && errno == EIO && takes_a_hang_up(handle)) return {done, error_code::none, true};
+        if (n == 0 || !passing(errno)) return {done, n < 0 ? error_of(errno) : error_code::disk_full};
     }
     return {done, error_code::none};
 }
