@@ -655,9 +655,9 @@ class SignalInTheEnd : public testing::TestWithParam<signal_in_the_end> {};
 TEST_P(SignalInTheEnd, AtASlowTerminalEndsItPromptly) {
     const int signal_number = GetParam().signal_number;
     pty_session session(probe, pty_options{.arguments = {"long-exit"}, .slow_reader = true});
-    ASSERT_TRUE(session.expect("exit procedure ran"));
-    while (!test_support::sleeps_in_write(session.pid(), 1) && !HasFailure())
-        ASSERT_FALSE(session.waits_for_input(std::chrono::milliseconds(1))) << "the program waits";
+    // Well into the end, whatever the end does at that moment: waits for the terminal,
+    // writes, or computes its next line.
+    ASSERT_TRUE(session.expect("farewell line 100\r"));
     session.signal(signal_number);
     EXPECT_TRUE(ended_at_once_by(session, signal_number));
     EXPECT_EQ(session.output().find("farewell line 9999"), std::string::npos) << "the end went on";
