@@ -156,6 +156,12 @@ constexpr row rows[] = {
      "the pending output, as much as the handle takes at once"},
 };
 
+std::string event_name(event e) {
+    constexpr const char* names[] = {"interrupt arrives", "request arrives", "hang-up in a read",
+                                     "read begins",       "write begins",    "statement ends"};
+    return names[static_cast<int>(e)];
+}
+
 std::string phase_name(phase p) {
     constexpr const char* names[] = {"computing",       "computing_noted", "statement",   "statement_waiting",
                                      "statement_noted", "end",             "end_waiting", "end_noted",
@@ -167,8 +173,8 @@ TEST(SignalPolicy, AnswersEachEventAsTheRulesSay) {
     for (const row& r : rows) {
         signal_policy policy;
         reach(policy, r.in);
-        EXPECT_EQ(what_happens(policy, r.what), r.expected) << phase_name(r.in) << ", event " << static_cast<int>(r.what)
-                                                            << ": " << r.why;
+        EXPECT_EQ(what_happens(policy, r.what), r.expected) << phase_name(r.in) << ", " << event_name(r.what) << ": "
+                                                            << r.why;
     }
 }
 
