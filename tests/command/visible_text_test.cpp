@@ -134,9 +134,33 @@ std::vector<tool_case> tool_cases() {
     return cases;
 }
 
+// Windows hands a program its arguments in its code page, not as their bytes: there only
+// the arguments of ASCII bytes stay what the case says.
+bool arguments_reach_the_tool(const tool_case& c) {
+#if defined(WINDOWS_PROGRAMS)
+    for (const std::string& argument : c.arguments) {
+        for (char byte : argument) {
+            if (static_cast<unsigned char>(byte) >= 0x80) return false;
+        }
+    }
+#endif
+    (void)c;
+    return true;
+}
+
+// The message as the case writes it: on Windows the tools end their lines with CR LF, as
+// text does there.
+std::string as_written(std::string message) {
+#if defined(WINDOWS_PROGRAMS)
+    for (std::size_t at; (at = message.find("\r\n")) != std::string::npos;) message.erase(at, 1);
+#endif
+    return message;
+}
+
 TEST(VisibleText, TheToolsQuoteArgumentsAndInputLinesVisibly) {
     ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
     for (const tool_case& c : tool_cases()) {
+        if (!arguments_reach_the_tool(c)) continue;
         std::string trace = c.tool.substr(c.tool.rfind('/') + 1);
         for (const std::string& argument : c.arguments) trace += " [" + visible(argument) + "]";
         SCOPED_TRACE(trace + " < [" + visible(c.input) + "]");
@@ -145,7 +169,7 @@ TEST(VisibleText, TheToolsQuoteArgumentsAndInputLinesVisibly) {
         options.capture_errors = true;
         const test_support::run_result r = test_support::run_program(c.tool, c.input, options);
         EXPECT_EQ(r.exit_code, c.exit_code);
-        const std::string& message = c.arguments.empty() ? r.output : r.errors;
+        const std::string message = as_written(c.arguments.empty() ? r.output : r.errors);
         EXPECT_EQ(visible(message), visible(c.expected));
         EXPECT_TRUE(safe_for_a_terminal(message));
         EXPECT_EQ(c.arguments.empty() ? r.errors : r.output, "");
