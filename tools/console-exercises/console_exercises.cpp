@@ -29,7 +29,8 @@ constexpr std::string_view usage =
     "      --version  the version, then exit\n"
     "\n"
     "Exit status: the program's own; 2 for a wrong option, an unknown program or\n"
-    "an operand too many; 126 or 127 when the program cannot be started.\n";
+    "an operand too many; 126 or 127 when the program cannot be started; 1 when\n"
+    "this command's own output cannot be written.\n";
 
 const program_entry* find_program(std::string_view name) {
     for (const program_entry& entry : programs) {
