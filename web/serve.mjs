@@ -1,165 +1,106 @@
-// Serves a built site on this machine only, for as long as a class needs it:
+// A preview of a built site on this machine only, for the one person at it:
 //     node web/serve.mjs [SITE_DIR] [PORT]
-// (defaults: build-web/site and 8000; port 0 takes a free one). Prints the address.
-// Every request gets an answer and none can stop the server: a malformed one gets 400, a
-// path outside the folder 403, a method other than GET and HEAD 405. Files are sent
-// compressed when the browser accepts it (the build's .br and .gz beside each file, else
-// compressed here), with validators for conditional requests, to be revalidated on each
-// use: a 304 costs one round trip, and the page's service worker keeps the site anyway.
+// (defaults: build-web/site and 8000; port 0 takes a free one). Prints the address. A class
+// is served by a real web server (web/nginx.conf); this one listens on 127.0.0.1 alone.
+// It answers GET and HEAD with the site's files, nothing outside the site's folder (a
+// symbolic link that leads out is refused too: 403), and no request can stop it. A file
+// goes as the build's brotli or gzip copy beside it when the browser takes that coding,
+// to be revalidated on each use (the page's service worker keeps the site anyway).
+import { createReadStream } from "node:fs";
+import { realpath, stat } from "node:fs/promises";
 import { createServer } from "node:http";
-import { readFile, stat } from "node:fs/promises";
 import { extname, resolve, sep } from "node:path";
 import { pathToFileURL } from "node:url";
-import { promisify } from "node:util";
-import { brotliCompress, constants as zlibConstants, gzip } from "node:zlib";
 
 const types = {
     ".html": "text/html; charset=utf-8",
     ".js": "text/javascript; charset=utf-8",
-    ".mjs": "text/javascript; charset=utf-8",
     ".css": "text/css; charset=utf-8",
     ".json": "application/json; charset=utf-8",
     ".wasm": "application/wasm",
     ".png": "image/png",
-    ".svg": "image/svg+xml",
     ".txt": "text/plain; charset=utf-8",
 };
-const compressible = new Set([".html", ".js", ".mjs", ".css", ".json", ".wasm", ".svg", ".txt"]);
 
-// Preferred first. `file` is the precompressed sibling the build writes.
+// The build's precompressed copies, preferred first.
 const codings = [
-    { name: "br", file: ".br", compress: promisify(brotliCompress), options: { params: { [zlibConstants.BROTLI_PARAM_QUALITY]: 5 } } },
-    { name: "gzip", file: ".gz", compress: promisify(gzip), options: { level: 6 } },
+    ["br", ".br"],
+    ["gzip", ".gz"],
 ];
 
-// The content codings that an Accept-Encoding header allows (q above 0), as a set of names.
-function acceptedCodings(header) {
-    const weights = new Map();
-    for (const part of (header ?? "").split(",")) {
-        const [token, ...params] = part.trim().toLowerCase().split(";").map((p) => p.trim());
-        const q = params.find((p) => p.startsWith("q="));
-        if (token) weights.set(token, q === undefined ? 1 : Number(q.slice(2)));
-    }
-    const allowed = (name) => (weights.has(name) ? weights.get(name) : weights.get("*")) > 0;
-    return new Set(codings.map((c) => c.name).filter(allowed));
+// Whether an Accept-Encoding header names `coding` (or "*") without q=0.
+function accepts(header, coding) {
+    return (header ?? "").split(",").some((part) => {
+        const [token, ...params] = part.toLowerCase().split(";").map((p) => p.trim());
+        return (token === coding || token === "*") && !params.some((p) => /^q=0(\.0*)?$/.test(p));
+    });
 }
 
-// The site path of a request target, or an HTTP status when there is none: 400 for a
-// target that is not a path (or an absolute URL of one) or whose escapes are malformed.
-function targetPath(target) {
-    const absolute = /^https?:\/\/[^/?#]*/i.exec(target);
-    let path = absolute ? target.slice(absolute[0].length) || "/" : target;
-    if (!path.startsWith("/")) return 400;
-    path = path.split(/[?#]/, 1)[0];
+// The site's file that a request's path names: { real, info }, or the status to answer
+// instead. `top` is the site's real path; the file's real path, every symbolic link
+// followed, must lie inside it too.
+async function siteFile(top, path) {
+    const named = resolve(top, "." + path);
+    if (!named.startsWith(top + sep)) return 403;
+    let real, info;
     try {
-        path = decodeURIComponent(path);
+        real = await realpath(named);
+        info = await stat(real);
     } catch {
-        return 400;
+        return 404;
     }
-    if (path.includes("\0")) return 400;
-    return path;
+    if (!real.startsWith(top + sep)) return 403;
+    return info.isFile() ? { real, info } : 404;
 }
 
-// The file that a site path names inside `top`, or 403 when it lies outside.
-function siteFile(top, path) {
-    const file = resolve(top, "." + (path.endsWith("/") ? path + "index.html" : path));
-    return file.startsWith(top + sep) ? file : 403;
-}
-
-// The validator of one representation: the file's size and time, and the coding sent.
-function entityTag(info, coding) {
-    const tag = `${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}`;
-    return coding ? `"${tag}-${coding}"` : `"${tag}"`;
-}
-
-// Whether the request's validators say the browser holds this very representation.
-function notModified(request, tag, modified) {
-    const match = request.headers["if-none-match"];
-    if (match !== undefined) {
-        const weakless = (t) => t.trim().replace(/^W\//, "");
-        return match.trim() === "*" || match.split(",").map(weakless).includes(tag);
-    }
-    const since = Date.parse(request.headers["if-modified-since"] ?? "");
-    return !Number.isNaN(since) && Math.floor(modified / 1000) * 1000 <= since;
-}
-
-async function fileIfThere(file) {
-    try {
-        const info = await stat(file);
-        return info.isFile() ? info : null;
-    } catch {
-        return null;
-    }
+function end(response, status, headers = {}) {
+    response.writeHead(status, { ...headers, "Content-Length": 0 }).end();
 }
 
 async function respond(top, request, response) {
-    if (request.method !== "GET" && request.method !== "HEAD") {
-        response.writeHead(405, { Allow: "GET, HEAD", "Content-Length": 0 }).end();
-        return;
+    if (request.method !== "GET" && request.method !== "HEAD") return end(response, 405, { Allow: "GET, HEAD" });
+    if (!request.url.startsWith("/")) return end(response, 400);
+    let path;
+    try {
+        path = decodeURIComponent(request.url.split(/[?#]/, 1)[0]);
+    } catch {
+        return end(response, 400); // a malformed escape
     }
-    const path = targetPath(request.url);
-    const file = typeof path === "number" ? path : siteFile(top, path);
-    if (typeof file === "number") {
-        response.writeHead(file, { "Content-Length": 0 }).end();
-        return;
-    }
-    const info = await fileIfThere(file);
-    if (!info) {
-        response.writeHead(404, { "Content-Length": 0 }).end();
-        return;
-    }
-    const extension = extname(file);
+    if (path.includes("\0")) return end(response, 400);
+    const file = path.endsWith("/") ? path + "index.html" : path;
+    const found = await siteFile(top, file);
+    if (typeof found === "number") return end(response, found);
+
     const headers = {
-        "Content-Type": types[extension] ?? "application/octet-stream",
+        "Content-Type": types[extname(file)] ?? "application/octet-stream",
         "Cache-Control": "no-cache",
-        "Last-Modified": new Date(info.mtimeMs).toUTCString(),
         "X-Content-Type-Options": "nosniff",
+        Vary: "Accept-Encoding",
     };
-    let coding = null;
-    let source = file;
-    if (compressible.has(extension)) {
-        headers.Vary = "Accept-Encoding";
-        const accepted = acceptedCodings(request.headers["accept-encoding"]);
-        coding = codings.find((c) => accepted.has(c.name)) ?? null;
-        // A precompressed file older than its original (edited by hand since) is stale.
-        const made = coding && (await fileIfThere(file + coding.file));
-        if (made && made.mtimeMs >= info.mtimeMs) source = file + coding.file;
+    let sent = found;
+    for (const [coding, suffix] of codings) {
+        if (!accepts(request.headers["accept-encoding"], coding)) continue;
+        const copy = await siteFile(top, found.real.slice(top.length) + suffix);
+        // A copy older than its original (edited by hand since) is stale.
+        if (typeof copy === "object" && copy.info.mtimeMs >= found.info.mtimeMs) {
+            headers["Content-Encoding"] = coding;
+            sent = copy;
+            break;
+        }
     }
-    headers.ETag = entityTag(info, coding?.name);
-    if (notModified(request, headers.ETag, info.mtimeMs)) {
-        response.writeHead(304, headers).end();
-        return;
-    }
-    let body = await readFile(source);
-    if (coding && source === file) body = await coding.compress(body, coding.options);
-    if (coding) headers["Content-Encoding"] = coding.name;
-    headers["Content-Length"] = body.length;
+    headers["Content-Length"] = sent.info.size;
     response.writeHead(200, headers);
-    response.end(request.method === "HEAD" ? undefined : body);
+    if (request.method === "HEAD") return response.end();
+    createReadStream(sent.real).on("error", () => response.destroy()).pipe(response);
 }
 
 // Starts serving `root` on 127.0.0.1; resolves to the server once it listens, rejects
 // with the listening error (say, EADDRINUSE) if it cannot.
-export function serve(root, port = 0) {
-    const top = resolve(root);
+export async function serve(root, port = 0) {
+    const top = await realpath(resolve(root));
     const server = createServer((request, response) => {
-        // A stream error (a browser gone mid-answer) ends that exchange only.
-        request.on("error", () => response.destroy());
-        response.on("error", () => response.destroy());
-        respond(top, request, response).catch(() => {
-            if (response.headersSent) response.destroy();
-            else response.writeHead(500, { "Content-Length": 0 }).end();
-        });
-    });
-    server.on("clientError", (error, socket) => {
-        const status = error.code === "HPE_HEADER_OVERFLOW" ? "431 Request Header Fields Too Large" : "400 Bad Request";
-        if (socket.writable && !socket.destroyed) socket.end(`HTTP/1.1 ${status}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`);
-        else socket.destroy();
-    });
-    // CONNECT comes here, not as a request; without this the connection would just close.
-    server.on("connect", (request, socket) => {
-        socket.on("error", () => socket.destroy());
-        socket.end("HTTP/1.1 405 Method Not Allowed\r\nAllow: GET, HEAD\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+        response.on("error", () => response.destroy()); // a browser gone mid-answer
+        respond(top, request, response).catch(() => (response.headersSent ? response.destroy() : end(response, 500)));
     });
     return new Promise((done, fail) => {
         server.once("error", fail);
@@ -173,7 +114,8 @@ export function serve(root, port = 0) {
 
 const usage = `usage: node web/serve.mjs [SITE_DIR] [PORT]
 Serves the built site SITE_DIR (default build-web/site) at http://127.0.0.1:PORT/
-(default port 8000; 0 takes a free one), on this machine only.`;
+(default port 8000; 0 takes a free one), on this machine only: for a class, put the
+folder on a web server (see the README).`;
 
 async function main(args) {
     if (args.includes("--help") || args.includes("-h")) {
@@ -186,7 +128,7 @@ async function main(args) {
         console.error(`serve.mjs: expected at most a folder and a port number from 0 to 65535\n${usage}`);
         return 2;
     }
-    if (!(await fileIfThere(resolve(root, "index.html")))) {
+    if (!(await stat(resolve(root, "index.html")).catch(() => null))?.isFile()) {
         console.error(`serve.mjs: ${root} holds no index.html: build the site first (cmake --build --preset web) or name its folder`);
         return 1;
     }

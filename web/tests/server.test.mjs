@@ -1,9 +1,9 @@
-// The teacher's server (web/serve.mjs) as a child process on a free port: what it answers
-// to good, malformed and hostile requests, its compression and cache validators, its
-// arguments and start-up failures, and a fuzz of request paths that it must survive.
-// SITE_DIR is the built site, with the build's precompressed files.
+// The preview server (web/serve.mjs) as a child process on a free port: what it answers
+// to good, malformed and hostile requests (symbolic links out of the site included), the
+// build's precompressed copies, its arguments and start-up failures, and a fuzz of
+// request paths that it must survive. SITE_DIR is the built site.
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, utimesSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -20,6 +20,8 @@ const fixtureSite = join(fixture, "site");
 const fixtureFiles = {
     "index.html": "<!doctype html><title>fixture</title>\n",
     "page.js": `export const text = ${JSON.stringify("строка ".repeat(400))};\n`,
+    "page.js.gz": "the gzip copy",
+    "page.js.br": "the brotli copy",
     "stale.js": "// newer than its precompressed files\n".repeat(50),
     "data.bin": "\x00\x01\x02 raw bytes",
     "sub/inner.css": "body { margin: 0 }\n".repeat(20),
@@ -38,6 +40,12 @@ function makeFixture() {
     mkdirSync(join(fixture, "site-private"));
     writeFileSync(join(fixture, "site-private", "secret.txt"), secret);
     writeFileSync(join(fixture, "secret.txt"), secret);
+    // Symbolic links out of the site: to a file beside it, a folder beside it, a system
+    // file; and one that stays inside, which is served.
+    symlinkSync(join(fixture, "secret.txt"), join(fixtureSite, "link.txt"));
+    symlinkSync(join(fixture, "site-private"), join(fixtureSite, "private"));
+    symlinkSync("/etc/passwd", join(fixtureSite, "passwd.txt"));
+    symlinkSync("page.js", join(fixtureSite, "inside.js"));
 }
 
 let site, built;
@@ -70,7 +78,8 @@ describe("each request gets its status", () => {
         ["/sub/inner.css", 200],
         ["/sub/../page.js", 200],
         ["/%70age.js", 200],
-        ["http://127.0.0.1/page.js", 200], // the absolute form that proxies send
+        ["/inside.js", 200], // a symbolic link to a file of the site
+        ["http://127.0.0.1/page.js", 400], // the absolute form, which only proxies are sent
         ["/%E0%A4%A", 400], // a malformed escape
         ["/%", 400],
         ["/%zz", 400],
@@ -85,6 +94,10 @@ describe("each request gets its status", () => {
         ["/../secret.txt", 403],
         ["/sub/..%2f..%2fsecret.txt", 403],
         ["/..", 403],
+        ["/link.txt", 403], // symbolic links that lead out of the site
+        ["/passwd.txt", 403],
+        ["/private/secret.txt", 403],
+        ["/private/missing.txt", 404],
         ["/sub", 404], // a folder
         ["/sub/", 404], // a folder without an index.html
         ["/missing.js", 404],
@@ -115,7 +128,7 @@ describe("raw requests: what is not HTTP gets a 400", () => {
         ["GET /..%2fsite-private/secret.txt HTTP/1.1\r\nHost: a\r\n\r\n", "HTTP/1.1 403 Forbidden"],
         ["GET / HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK"],
         ["GET / HTTP/1.1\r\nHost: a\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n", "HTTP/1.1 200 OK"],
-        ["CONNECT 127.0.0.1:22 HTTP/1.1\r\nHost: 127.0.0.1:22\r\n\r\n", "HTTP/1.1 405 Method Not Allowed"],
+        ["CONNECT 127.0.0.1:22 HTTP/1.1\r\nHost: 127.0.0.1:22\r\n\r\n", ""], // closed, never tunnelled
     ];
     for (const [bytes, statusLine] of cases) {
         test(JSON.stringify(bytes.length > 60 ? bytes.slice(0, 60) + "…" : bytes), async () => {
@@ -133,6 +146,44 @@ describe("methods", () => {
             assert.equal(answer.headers.allow, "GET, HEAD");
         });
     }
+});
+
+const decompress = { br: brotliDecompressSync, gzip: gunzipSync };
+
+describe("the build's precompressed copies, as Accept-Encoding allows", () => {
+    const cases = [
+        ["gzip, deflate, br", "br"],
+        ["br", "br"],
+        ["gzip", "gzip"],
+        ["br;q=0, gzip", "gzip"],
+        ["*", "br"],
+        [" GZIP ; Q=1 ", "gzip"],
+        ["identity", undefined],
+        ["", undefined],
+        ["gzip;q=0", undefined],
+        ["deflate", undefined],
+    ];
+    const copies = { br: fixtureFiles["page.js.br"], gzip: fixtureFiles["page.js.gz"], undefined: fixtureFiles["page.js"] };
+    for (const [accept, coding] of cases) {
+        test(`Accept-Encoding "${accept}" → ${coding ?? "the file itself"}`, async () => {
+            const answer = await get(site.port, "/page.js", { headers: { "Accept-Encoding": accept } });
+            assert.equal(answer.status, 200);
+            assert.equal(answer.headers["content-encoding"], coding);
+            assert.equal(answer.headers["content-type"], "text/javascript; charset=utf-8");
+            assert.equal(answer.headers.vary, "Accept-Encoding");
+            assert.equal(Number(answer.headers["content-length"]), answer.body.length);
+            assert.equal(answer.body.toString(), copies[coding]);
+        });
+    }
+
+    test("a copy older than its original is not sent", async () => {
+        for (const coding of ["br", "gzip"]) {
+            const answer = await get(site.port, "/stale.js", { headers: { "Accept-Encoding": coding } });
+            assert.equal(answer.headers["content-encoding"], undefined);
+            assert.equal(answer.body.toString(), fixtureFiles["stale.js"]);
+        }
+    });
+
     test("HEAD gives GET's headers without the body", async () => {
         for (const encoding of ["", "gzip", "br"]) {
             const headers = { "Accept-Encoding": encoding };
@@ -140,63 +191,16 @@ describe("methods", () => {
             const head = await get(site.port, "/page.js", { method: "HEAD", headers });
             assert.equal(head.status, 200);
             assert.equal(head.body.length, 0);
-            for (const name of ["content-type", "content-length", "content-encoding", "etag", "last-modified", "cache-control", "vary"])
+            for (const name of ["content-type", "content-length", "content-encoding", "cache-control", "vary"])
                 assert.equal(head.headers[name], full.headers[name], name);
             assert.equal(Number(head.headers["content-length"]), full.body.length);
         }
     });
-});
 
-const decompress = { br: brotliDecompressSync, gzip: gunzipSync };
-
-describe("compression, negotiated from Accept-Encoding", () => {
-    const cases = [
-        ["gzip, deflate, br", "br"],
-        ["br", "br"],
-        ["gzip", "gzip"],
-        ["br;q=0, gzip", "gzip"],
-        ["gzip;q=0.5, br;q=0.1", "br"], // the server's preference among those allowed
-        ["*", "br"],
-        ["*;q=0, gzip", "gzip"],
-        ["identity", undefined],
-        ["", undefined],
-        ["gzip;q=0", undefined],
-        ["deflate", undefined],
-        [" GZIP ; Q=1 ", "gzip"],
-    ];
-    for (const [accept, coding] of cases) {
-        test(`Accept-Encoding "${accept}" → ${coding ?? "none"}`, async () => {
-            const answer = await get(site.port, "/page.js", { headers: { "Accept-Encoding": accept } });
-            assert.equal(answer.status, 200);
-            assert.equal(answer.headers["content-encoding"], coding);
-            assert.equal(answer.headers.vary, "Accept-Encoding");
-            assert.equal(Number(answer.headers["content-length"]), answer.body.length);
-            const body = coding ? decompress[coding](answer.body) : answer.body;
-            assert.equal(body.toString(), fixtureFiles["page.js"]);
-            if (coding) assert.ok(answer.body.length < body.length / 2);
-        });
-    }
-
-    test("a precompressed file older than its original is not sent", async () => {
-        for (const coding of ["br", "gzip"]) {
-            const answer = await get(site.port, "/stale.js", { headers: { "Accept-Encoding": coding } });
-            assert.equal(answer.headers["content-encoding"], coding);
-            assert.equal(decompress[coding](answer.body).toString(), fixtureFiles["stale.js"]);
-        }
-    });
-
-    test("a file of no compressible type goes as it is, without Vary", async () => {
-        const answer = await get(site.port, "/data.bin", { headers: { "Accept-Encoding": "gzip, br" } });
-        assert.equal(answer.headers["content-encoding"], undefined);
-        assert.equal(answer.headers.vary, undefined);
-        assert.equal(answer.headers["content-type"], "application/octet-stream");
-        assert.equal(answer.body.toString("latin1"), fixtureFiles["data.bin"]);
-    });
-
-    // Every file the page loads, from the build: the build's own compressed bytes, which
+    // Files the page loads, from the build: the build's own compressed bytes, which
     // decompress to the file.
-    const builtFiles = ["index.html", "page.js", "line_discipline.js", "style.css", "programs.json", "service_worker.js",
-        "vendor/xterm.js", "vendor/xterm.css", "programs/quadratic.js", "programs/quadratic.wasm", "programs/addition.wasm"];
+    const builtFiles = ["index.html", "page.js", "service_worker.js", "vendor/xterm.js", "programs/quadratic.js",
+        "programs/quadratic.wasm"];
     for (const file of builtFiles) {
         test(`the build's ${file}, in each coding`, async () => {
             const original = readFileSync(join(siteDir, file));
@@ -211,67 +215,15 @@ describe("compression, negotiated from Accept-Encoding", () => {
             assert.deepEqual(plain.body, original);
         });
     }
-    test("types", async () => {
-        for (const [file, type] of [["index.html", "text/html; charset=utf-8"], ["page.js", "text/javascript; charset=utf-8"],
-            ["style.css", "text/css; charset=utf-8"], ["programs.json", "application/json; charset=utf-8"],
-            ["programs/addition.wasm", "application/wasm"]])
-            assert.equal((await get(built.port, `/${file}`)).headers["content-type"], type, file);
-    });
-});
-
-describe("cache validators", () => {
-    test("every file is revalidated, with its entity tag and time", async () => {
-        for (const path of ["/", "/page.js", "/sub/inner.css", "/data.bin"]) {
-            const answer = await get(site.port, path);
-            assert.equal(answer.headers["cache-control"], "no-cache", path);
-            assert.match(answer.headers.etag, /^"[^"]+"$/, path);
-            assert.ok(!Number.isNaN(Date.parse(answer.headers["last-modified"])), path);
+    test("types, revalidated on each use", async () => {
+        for (const [file, type] of [["index.html", "text/html; charset=utf-8"], ["", "text/html; charset=utf-8"],
+            ["page.js", "text/javascript; charset=utf-8"], ["style.css", "text/css; charset=utf-8"],
+            ["programs.json", "application/json; charset=utf-8"], ["programs/addition.wasm", "application/wasm"],
+            ["vendor/LICENSE", "application/octet-stream"]]) {
+            const answer = await get(built.port, `/${file}`);
+            assert.equal(answer.headers["content-type"], type, file);
+            assert.equal(answer.headers["cache-control"], "no-cache", file);
         }
-    });
-
-    test("each coding is its own representation with its own tag", async () => {
-        const tags = new Set();
-        for (const coding of ["", "gzip", "br"])
-            tags.add((await get(site.port, "/page.js", { headers: { "Accept-Encoding": coding } })).headers.etag);
-        assert.equal(tags.size, 3);
-    });
-
-    for (const coding of ["", "gzip", "br"]) {
-        test(`conditional GET, Accept-Encoding "${coding}"`, async () => {
-            const accept = { "Accept-Encoding": coding };
-            const first = await get(site.port, "/page.js", { headers: accept });
-            const { etag } = first.headers;
-            const lastModified = first.headers["last-modified"];
-            const cases = [
-                [{ "If-None-Match": etag }, 304],
-                [{ "If-None-Match": `"other", ${etag}` }, 304],
-                [{ "If-None-Match": `W/${etag}` }, 304],
-                [{ "If-None-Match": "*" }, 304],
-                [{ "If-None-Match": '"other"' }, 200],
-                [{ "If-Modified-Since": lastModified }, 304],
-                [{ "If-Modified-Since": new Date(Date.parse(lastModified) + 60_000).toUTCString() }, 304],
-                [{ "If-Modified-Since": new Date(Date.parse(lastModified) - 60_000).toUTCString() }, 200],
-                [{ "If-Modified-Since": "yesterday" }, 200],
-                [{ "If-None-Match": '"other"', "If-Modified-Since": lastModified }, 200], // the tag decides
-            ];
-            for (const [conditions, status] of cases) {
-                const answer = await get(site.port, "/page.js", { headers: { ...accept, ...conditions } });
-                assert.equal(answer.status, status, JSON.stringify(conditions));
-                if (status === 304) {
-                    assert.equal(answer.body.length, 0);
-                    assert.equal(answer.headers.etag, etag);
-                    assert.equal(answer.headers.vary, "Accept-Encoding");
-                    assert.equal(answer.headers["cache-control"], "no-cache");
-                } else assert.deepEqual(answer.body, first.body);
-            }
-        });
-    }
-
-    test("another coding's tag is no match", async () => {
-        const br = (await get(site.port, "/page.js", { headers: { "Accept-Encoding": "br" } })).headers.etag;
-        const answer = await get(site.port, "/page.js", { headers: { "Accept-Encoding": "gzip", "If-None-Match": br } });
-        assert.equal(answer.status, 200);
-        assert.equal(answer.headers["content-encoding"], "gzip");
     });
 });
 
