@@ -1,19 +1,31 @@
-// The dialogue as text for screen readers, in a live region beside the terminal: what
-// the program writes is added as it comes, so that it is announced once; the line being
-// typed is kept at the end of its row, readable but not announced again (the screen
-// reader speaks the keys as they are typed). A row of the log is a line of the dialogue,
-// however many rows of the screen it wraps over. The log keeps the last LOG_ROWS rows, as
-// many as the terminal keeps in its scrollback and on its screen; older ones are removed.
+// The dialogue as text for screen readers, beside the terminal, in two parts:
+//  - the log: the whole dialogue to read at leisure, a row of it a line of the dialogue
+//    however many rows of the screen it wraps over, the line being typed at the end of
+//    its row; it is not live, so nothing in it is announced. It keeps the last LOG_ROWS
+//    rows, as many as the terminal keeps in its scrollback and on its screen; older ones
+//    are removed;
+//  - the announcements: a live region (polite, additions only, without a name, which a
+//    screen reader would say before each one) that gets what the program wrote since the
+//    last one, all of it as one addition, once the program has written it (after the
+//    current task, and once the page has loaded), its end included. A screen reader that
+//    is busy keeps only the latest of several additions to one region (Orca does), so the
+//    opening lines and the first prompt, written at once, must arrive as one. The typed
+//    keys are not announced: the screen reader speaks them itself as they are typed.
 export const LOG_ROWS = 1025;
+const ANNOUNCEMENTS_KEPT = 20; // earlier ones are removed, which is not announced
+const ANNOUNCEMENT_CHARACTERS = 8192; // of a long one, the end (where the prompt is)
 
 export class DialogueLog {
-    constructor(element) {
+    constructor(element, announcements) {
         this.element = element;
+        this.announcements = announcements;
         this.clear();
     }
 
     clear() {
         this.element.replaceChildren();
+        this.announcements.replaceChildren();
+        this.unannounced = "";
         this.decoder = new TextDecoder();
         this.row = null; // the row that output goes on, null after a line end
         this.typed = null; // the text node of the typed echo not yet followed by output
@@ -39,6 +51,30 @@ export class DialogueLog {
             if (i > 0) this.row = null;
             if (text !== "") this.currentRow().append(text);
         });
+        this.announce(lines.join("\n"));
+    }
+
+    // Text to announce, with whatever else comes in the same task.
+    announce(text) {
+        if (text === "") return;
+        if (this.unannounced === "") setTimeout(() => this.flush());
+        this.unannounced = (this.unannounced + text).slice(-ANNOUNCEMENT_CHARACTERS);
+    }
+
+    flush() {
+        // Not before the page has loaded: a screen reader starts the page afresh when it
+        // has (Orca drops the announcements it holds then).
+        if (document.readyState !== "complete") {
+            addEventListener("load", () => setTimeout(() => this.flush()), { once: true });
+            return;
+        }
+        const text = this.unannounced.replace(/\n+/g, "\n").replace(/^\n|\n$/g, "");
+        this.unannounced = "";
+        if (text.trim() === "") return;
+        const item = document.createElement("div");
+        item.textContent = text;
+        this.announcements.append(item);
+        while (this.announcements.childElementCount > ANNOUNCEMENTS_KEPT) this.announcements.firstElementChild.remove();
     }
 
     // The echo of the whole line being typed, after each change.

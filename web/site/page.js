@@ -65,7 +65,8 @@ function showTerminal(program) {
 
     const exitCode = document.getElementById("exit-code");
     const runError = document.getElementById("run-error");
-    const log = new DialogueLog(document.getElementById("dialogue"));
+    const exitLabel = document.getElementById("exit-label");
+    const log = new DialogueLog(document.getElementById("dialogue"), document.getElementById("announcements"));
     let run = null; // the program that takes the keys: its line discipline and state
     let latest = null; // the program started last, whose end the page shows
 
@@ -134,6 +135,8 @@ function showTerminal(program) {
             },
             async exit(code) {
                 if (run === current) run = null;
+                // Said with the program's last output, as one announcement.
+                if (latest === current) log.announce(`\n${exitLabel.textContent.replace(/\s+/g, " ").trim()} ${code}`);
                 await drawn();
                 if (latest !== current) return;
                 const report = current.lastLine.match(/Runtime error \d+ at [0-9A-F]{4}:[0-9A-F]{4}\./);
@@ -153,6 +156,7 @@ function showTerminal(program) {
         if (!(event.reason instanceof WebAssembly.RuntimeError) || exitCode.textContent !== "") return;
         run = null;
         runError.textContent = `The program stopped: ${event.reason.message}`;
+        log.announce(runError.textContent); // the run-time errors the program reports itself are said as its output
     });
 
     document.getElementById("run-again").addEventListener("click", start);

@@ -1,15 +1,16 @@
 // The programs in the page, in a browser engine, against the same programs built natively
 // at a real terminal (tmux): the same keys give the same 25 rows on the screen and the same
 // exit code. SITE_DIR is the built site, NATIVE_BIN the native programs, BROWSER_ENGINE
-// the engine (chromium, firefox or webkit; chromium when unset).
+// the engine (chromium, firefox or webkit; chromium when unset), SITE_SERVER the server
+// (site_server.mjs).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
-import { serve } from "../serve.mjs";
 import { openEngine, PageTerminal } from "./browser.mjs";
 import { exampleDialogues, keyDialogues } from "./dialogues.mjs";
 import { NativeTerminal } from "./native_terminal.mjs";
+import { browserOptions, startSiteServer } from "./site_server.mjs";
 
 const siteDir = process.env.SITE_DIR ?? "build-web/site";
 const nativeBin = process.env.NATIVE_BIN ?? "build/bin";
@@ -23,14 +24,14 @@ let server, browser, origin;
 before(async () => {
     for (const need of [`${siteDir}/index.html`, `${nativeBin}/addition`])
         assert.ok(existsSync(need), `${need} is missing: build the site and the native programs first`);
-    server = await serve(siteDir);
-    origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await openEngine(engineName);
+    server = await startSiteServer(siteDir);
+    origin = server.origin;
+    browser = await openEngine(engineName, browserOptions);
 }, limit);
 
 after(async () => {
     await browser?.close();
-    server?.close();
+    await server?.stop();
 }, limit);
 
 // Types the steps, then Enter at each pause; the terminal is a NativeTerminal or a

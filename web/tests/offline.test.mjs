@@ -1,4 +1,5 @@
-// The site without a network, in headless Chromium: loaded once from web/serve.mjs, then
+// The site without a network, in headless Chromium: loaded once from web/serve.mjs (or the
+// server SITE_SERVER names, site_server.mjs), then
 // with the server stopped and the browser offline, a reload and a program never opened
 // before still run their dialogues, through the service worker's cache; and a new build
 // of the site replaces that cache. SITE_DIR is the built site, NATIVE_BIN the native
@@ -8,10 +9,11 @@ import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } 
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
+import { brotliCompressSync, gzipSync } from "node:zlib";
 import { launchBrowser, PageTerminal } from "./browser.mjs";
 import { exampleDialogues } from "./dialogues.mjs";
 import { NativeTerminal } from "./native_terminal.mjs";
-import { startServer } from "./server_process.mjs";
+import { browserOptions, startSiteServer } from "./site_server.mjs";
 
 const siteDir = process.env.SITE_DIR ?? "build-web/site";
 const nativeBin = process.env.NATIVE_BIN ?? "build/bin";
@@ -58,7 +60,7 @@ before(async () => {
     // A copy of the site, which a test may build anew.
     copy = mkdtempSync(join(tmpdir(), "offline-test-"));
     cpSync(siteDir, copy, { recursive: true });
-    browser = await launchBrowser();
+    browser = await launchBrowser(browserOptions);
 });
 
 after(async () => {
@@ -79,7 +81,7 @@ describe("without a network after the first load", () => {
             }
         }
 
-        const server = await startServer(copy);
+        const server = await startSiteServer(copy, { child: true });
         const page = await browser.context.newPage();
         const terminal = new PageTerminal(page);
         try {
@@ -87,7 +89,7 @@ describe("without a network after the first load", () => {
             assert.ok(await terminal.open(`${server.origin}/index.html?run=${first.program}`));
             await controlled(page);
             assert.deepEqual(await cacheNames(page), [`exercises-${worker.version}`]);
-            assert.deepEqual((await cachedPaths(page, `exercises-${worker.version}`)).sort(), worker.files.map((f) => `/${f}`).sort());
+            assert.deepEqual((await cachedPaths(page, `exercises-${worker.version}`)).sort(), worker.files.map((f) => new URL(f, `${server.origin}/`).pathname).sort());
 
             await server.stop();
             await browser.context.setOffline(true);
@@ -119,7 +121,7 @@ describe("a new build", () => {
     test("replaces the cache of the old one, which is deleted", async () => {
         const site = mkdtempSync(join(tmpdir(), "offline-test-build-"));
         cpSync(siteDir, site, { recursive: true });
-        const server = await startServer(site);
+        const server = await startSiteServer(site, { child: true });
         const page = await browser.context.newPage();
         try {
             const old = builtWorker(site);
@@ -130,9 +132,13 @@ describe("a new build", () => {
             // The next build, as the build writes it: other content, another version.
             const programs = JSON.parse(readFileSync(join(site, "programs.json"), "utf8"));
             programs[0].en += " (new)";
-            writeFileSync(join(site, "programs.json"), JSON.stringify(programs));
             const version = old.version.split("").reverse().join("");
-            writeFileSync(join(site, "service_worker.js"), old.text.replace(old.version, version));
+            for (const [file, text] of [["programs.json", JSON.stringify(programs)], ["service_worker.js", old.text.replace(old.version, version)]]) {
+                writeFileSync(join(site, file), text);
+                // With its precompressed copies, which a server may send in its place.
+                writeFileSync(join(site, `${file}.gz`), gzipSync(text));
+                writeFileSync(join(site, `${file}.br`), brotliCompressSync(text));
+            }
 
             await page.reload();
             await until(async () => (await cacheNames(page)).join() === `exercises-${version}`);

@@ -199,21 +199,48 @@ async function accessibleRows(page, role) {
 }
 
 describe("the dialogue reaches assistive technology", () => {
-    test("output as it comes and the line being typed, in a polite live log", async () => {
+    test("the whole dialogue in a log that is not announced; the program's output announced as it comes", async () => {
         await withPage(async (terminal, page) => {
+            const announced = () => page.evaluate(() => [...document.getElementById("announcements").children].map((a) => a.textContent));
             assert.ok(await terminal.open(url("addition")));
-            for (const step of ["2\r", "3", "\r"]) {
+            // The opening line and the prompt, written at once, are one announcement.
+            const [opening, prompt] = (await terminal.screen()).filter((row) => row !== "");
+            await page.waitForFunction(() => document.getElementById("announcements").childElementCount > 0);
+            assert.deepEqual(await announced(), [`${opening}\n${prompt}`]);
+            for (const [step, announcement] of [["2\r", "b="], ["3", null], ["\r", null]]) {
+                const before = await announced();
                 await terminal.send(step);
                 const log = await accessibleRows(page, "log");
                 const screen = (await terminal.screen()).filter((row) => row !== "");
                 assert.deepEqual(log.rows, screen, JSON.stringify(step));
-                assert.equal(log.properties.live, "polite");
-                assert.equal(log.properties.relevant, "additions");
+                assert.equal(await page.evaluate(() => document.getElementById("dialogue").ariaLive), "off");
                 assert.ok(log.name);
+                // Only what the program wrote: the typed keys are the screen reader's own echo.
+                const now = await announced();
+                assert.deepEqual(now.slice(0, before.length), before);
+                if (announcement) assert.equal(now.at(-1), announcement, JSON.stringify(step));
+                assert.ok(now.slice(before.length).every((a) => !a.includes("3") && a.trim() !== ""), JSON.stringify(now));
             }
+            const region = await page.evaluate(() => {
+                const element = document.getElementById("announcements");
+                return { live: element.ariaLive, relevant: element.ariaRelevant, named: element.hasAttribute("aria-label") };
+            });
+            assert.deepEqual(region, { live: "polite", relevant: "additions", named: false }); // a name is said before each one
             await talk(terminal, [], true);
-            const status = await accessibleRows(page, "status");
-            assert.match(status.rows.join(""), new RegExp(`${await terminal.exitCode()}`));
+            // The end, said as a phrase (with the program's last output, if any).
+            const last = (await announced()).at(-1).split("\n");
+            assert.equal(last.at(-1), `Код завершения exit code: ${await terminal.exitCode()}`);
+        });
+    });
+
+    test("a run-time error is announced once, as the program's output", async () => {
+        await withPage(async (terminal, page) => {
+            assert.ok(await terminal.open(url("addition")));
+            await talk(terminal, ["2\r", "12x\r"], true);
+            const error = await terminal.runError();
+            assert.match(error, /^Runtime error 106 /);
+            const announced = await page.evaluate(() => document.getElementById("announcements").lastElementChild.textContent);
+            assert.equal(announced, `${error}\nКод завершения exit code: 106`);
         });
     });
 

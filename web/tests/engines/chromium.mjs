@@ -3,7 +3,9 @@
 import { chromium } from "playwright-core";
 import { installed, temporaryFolder, waitLimit } from "./processes.mjs";
 
-export async function launchChromium() {
+// `trust`: the hash of a public key whose certificate Chromium is to take as valid (a
+// throwaway one of a test server), so that its origin is a secure one.
+export async function launchChromium({ trust } = {}) {
     const profile = temporaryFolder("chromium");
     const args = [
         "--headless",
@@ -16,6 +18,7 @@ export async function launchChromium() {
     ];
     // Chromium's sandbox refuses to start as root.
     if (process.getuid?.() === 0) args.push("--no-sandbox");
+    if (trust) args.push(`--ignore-certificate-errors-spki-list=${trust}`);
     const context = await chromium.launchPersistentContext(profile.path, {
         executablePath: installed(["chromium"], "chromium"),
         headless: true,
@@ -53,8 +56,8 @@ export function playwrightTab(page) {
     };
 }
 
-export async function openChromium() {
-    const browser = await launchChromium();
+export async function openChromium(options) {
+    const browser = await launchChromium(options);
     return {
         name: "chromium",
         newTab: async () => playwrightTab(await browser.context.newPage()),

@@ -1,6 +1,7 @@
 // The browser engines the page is tested in, behind one small interface, so that every
 // test runs the same way in each:
-//   openEngine(name)  -> { name, version, newTab(), close() }; close() ends every process
+//   openEngine(name, options)
+//                     -> { name, version, newTab(), close() }; close() ends every process
 //                        the engine started, by PID, and removes its temporary folders
 //   a tab             -> goto(url), evaluate(fn, arg), waitFor(fn, arg) (the first truthy
 //                        value of fn in the page), type(text), press({key, ctrl, shift}),
@@ -14,8 +15,9 @@ const engines = { chromium: openChromium, firefox: openFirefox, webkit: openWebK
 
 export const engineNames = Object.keys(engines);
 
-export function openEngine(name) {
+// options.trust: see launchChromium (Chromium only).
+export function openEngine(name, options = {}) {
     const open = engines[name];
     if (!open) throw new Error(`no browser engine "${name}": one of ${engineNames.join(", ")}`);
-    return open();
+    return open(options);
 }
