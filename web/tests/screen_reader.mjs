@@ -2,11 +2,14 @@
 // its own, reading Firefox ESR (not headless: Orca reads it through the accessibility
 // bus), with keys typed as X key events by xdotool, as a student's keyboard would. What
 // Orca says goes through speech-dispatcher to a speech module that writes each utterance
-// as one line of a file instead of saying it. Everything runs in a folder of its own (HOME
+// as one line of a file instead of saying it (spoken.txt, kept for a look); the tests read
+// the utterances from Orca's debug log, each as Orca handed it to speech-dispatcher, since
+// speech-dispatcher's generic module cuts long ones into pieces at their sentences and at
+// times sends some pieces again when the next utterance comes. Everything runs in a folder of its own (HOME
 // and the XDG folders, the speech socket) with a D-Bus session bus of its own, so nothing
 // of this machine's sessions is used, and all it started ends with it, by PID.
 import { execFile, spawn } from "node:child_process";
-import { chmodSync, cpSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { chmodSync, closeSync, cpSync, existsSync, openSync, readSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import puppeteer from "puppeteer-core";
@@ -29,6 +32,10 @@ function speechConfig(dir, spokenFile) {
     ].join("\n"));
     writeFileSync(join(dir, "modules", "file.conf"), [
         `GenericExecuteSynth "printf '%s' '$DATA' | tr '\\\\n' ' ' >> ${spokenFile}; echo >> ${spokenFile}"`,
+        // Each utterance whole, in one run of the command: split into chunks, the module
+        // would send some of them again after the next utterance began.
+        "GenericMaxChunkLength 100000",
+        'GenericDelimiters ""',
         'GenericLanguage "en" "en" "utf-8"',
         'GenericLanguage "ru" "ru" "utf-8"',
         'AddVoice "en" "MALE1" "file"',
@@ -76,6 +83,38 @@ async function startBus(env, started) {
     return waitUntil("the D-Bus session's address", () => (printed.includes("\n") ? printed.trim() : undefined));
 }
 
+// The utterances in Orca's debug log as it grows: each entry is a line
+// "HH:MM:SS.ssssss - SPEECH OUTPUT: 'TEXT'{…}" (or '[{…}]'), TEXT's own line ends followed
+// by the log's indentation. Each call reads on from where the last one stopped.
+function utterancesOf(file) {
+    const said = [];
+    let pending = "";
+    let offset = 0;
+    const chunk = Buffer.alloc(1 << 20);
+    const decoder = new TextDecoder();
+    const entry = /^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '([\s\S]*?)' ?\[?\{/gm;
+    return () => {
+        if (!existsSync(file)) return said;
+        const fd = openSync(file, "r");
+        try {
+            for (let n; (n = readSync(fd, chunk, 0, chunk.length, offset)) > 0; offset += n)
+                pending += decoder.decode(chunk.subarray(0, n), { stream: true });
+        } finally {
+            closeSync(fd);
+        }
+        pending = pending.replaceAll("\r", "");
+        let end = 0;
+        for (const match of pending.matchAll(entry)) {
+            said.push(match[1].replace(/\n {18}/g, "\n").trim());
+            end = match.index + match[0].length;
+        }
+        // Keep the last line, which may be the start of an entry not written whole yet.
+        const start = pending.lastIndexOf("SPEECH OUTPUT: ");
+        pending = start >= end ? pending.slice(Math.max(end, pending.lastIndexOf("\n", start) + 1)) : pending.slice(pending.lastIndexOf("\n") + 1);
+        return said;
+    };
+}
+
 export async function startScreenReader() {
     const orca = installed(["orca"], "orca");
     const speechd = installed(["speech-dispatcher"], "speech-dispatcher");
@@ -111,6 +150,7 @@ export async function startScreenReader() {
     env.DISPLAY = display.display;
     const session = { root, env, display, logs: join(root, "logs"), spokenFile };
     mkdirSync(session.logs);
+    const spoken = utterancesOf(join(session.logs, "orca.debug"));
     const started = [];
     env.DBUS_SESSION_BUS_ADDRESS = await startBus(env, started);
     const start = (command, args) => {
@@ -124,9 +164,11 @@ export async function startScreenReader() {
         start(speechd, ["-s", "-t", "0", "-c", "unix_socket", "-S", join(root, "run", "speech.sock"), "-C", join(root, "speech"),
             "-L", session.logs, "-l", "4"]);
         await waitUntil("speech-dispatcher's socket", () => (existsSync(join(root, "run", "speech.sock")) ? true : undefined));
-        // Orca wants a terminal; `script` gives it one.
-        start("script", ["-qfec", `${orca} --replace --debug-file=${join(session.logs, "orca.debug")}`, "/dev/null"]);
-        await waitUntil("Orca's first words", () => (readFileSync(spokenFile, "utf8").includes("Screen reader on") ? true : undefined));
+        // Orca wants a terminal; `script` gives it one, and writes what Orca writes there
+        // to the file as it comes. Orca's debug log goes to that terminal, so that it is
+        // written line by line (to a file, a block at a time).
+        start("script", ["-qfec", `${orca} --replace --debug-file=/dev/stdout`, join(session.logs, "orca.debug")]);
+        await waitUntil("Orca's first words", () => (spoken().includes("Screen reader on.") ? true : undefined));
     } catch (error) {
         await endProcesses([...started.flatMap(processTree), display.pid]);
         folder.remove();
@@ -157,7 +199,8 @@ export async function startScreenReader() {
     return {
         ...session,
         browser,
-        spoken: () => readFileSync(spokenFile, "utf8").split("\n").filter((line) => line.trim() !== "").map((line) => line.trim()),
+        // What Orca has said so far, one string an utterance.
+        spoken: () => [...spoken()],
         // The browser's window takes the X keyboard focus (there is no window manager).
         async focusBrowser() {
             const { stdout } = await xdo("search", "--sync", "--onlyvisible", "--pid", String(browser.process().pid), "--class", "firefox");

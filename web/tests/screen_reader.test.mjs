@@ -125,7 +125,10 @@ function programLines(rows, answers) {
     return lines.filter((line) => normal(line) !== "");
 }
 
-describe(`first loads: the opening lines and the first prompt are said (${firstLoads} loads)`, () => {
+// One browser, one tab at a time: the tests run one after the other.
+const oneByOne = { concurrency: 1 };
+
+describe(`first loads: the opening lines and the first prompt are said (${firstLoads} loads)`, oneByOne, () => {
     for (let load = 1; load <= firstLoads; ++load) {
         test(`quadratic, load ${load}`, async () => {
             const { server, from, state } = await openAsStudent("quadratic");
@@ -147,7 +150,7 @@ const dialogues = [
     keyDialogues.find((d) => d.name === "a run-time error: a bad number"),
 ];
 
-describe("whole dialogues: each line once, the typed answer only as its keys, the end as a phrase", () => {
+describe("whole dialogues: each line once, the typed answer only as its keys, the end as a phrase", oneByOne, () => {
     for (const dialogue of dialogues) {
         test(`${dialogue.name}: ${JSON.stringify(dialogue.steps)}`, async () => {
             const { server, from } = await openAsStudent(dialogue.program);
