@@ -167,7 +167,7 @@ describe("a new build copied in while pages are open", () => {
         }
         const site = mkdtempSync(join(tmpdir(), "offline-test-update-"));
         cpSync(siteDir, site, { recursive: true });
-        const server = await startServer(site);
+        const server = await startSiteServer(site, { child: true });
         const pages = [];
         try {
             for (const dialogue of dialogues) {
