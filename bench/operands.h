@@ -11,7 +11,7 @@
 
 #include "console/real6.h"
 
-namespace peers {
+namespace bench {
 
 inline constexpr std::size_t table_size = 1024;  // a power of two, for the index mask
 
@@ -97,6 +97,4 @@ struct operand_set {
     table<std::int32_t> integers = random_integers(7);
 };
 
-const operand_set& operands();
-
-}  // namespace peers
+}  // namespace bench
