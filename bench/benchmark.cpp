@@ -101,8 +101,6 @@ std::vector<kernel> kernels() {
         named<hardware::cos>("real_cos/double"),
         named<hardware::from_integer>("real_from_integer/double"),
         named<hardware::round>("real_round/double"),
-        named<hardware::to_chars>("real_to_text/to_chars"),
-        named<hardware::from_chars>("text_to_real/from_chars"),
         named<hardware::x87_add_at>("real_add/long_double"),
         named<hardware::x87_sub_at>("real_sub/long_double"),
         named<hardware::x87_mul_at>("real_mul/long_double"),
@@ -111,6 +109,9 @@ std::vector<kernel> kernels() {
         named<hardware::x87_sin_at>("real_sin/long_double"),
         named<hardware::x87_cos_at>("real_cos/long_double"),
     };
+#ifdef BENCHMARK_HAVE_TO_CHARS
+    k.insert(k.end(), {named<hardware::to_chars>("real_to_text/to_chars"), named<hardware::from_chars>("text_to_real/from_chars")});
+#endif
 #ifdef BENCHMARK_HAVE_MPFR
     k.insert(k.end(), {named<mpfr::add>("real_add/MPFR"), named<mpfr::sub>("real_sub/MPFR"),
                        named<mpfr::mul>("real_mul/MPFR"), named<mpfr::div>("real_div/MPFR"),
@@ -153,7 +154,7 @@ double nanoseconds_per_call(const kernel& k, double min_seconds, std::size_t& n)
         const auto start = clock::now();
         k.run(n);
         const double seconds = std::chrono::duration<double>(clock::now() - start).count();
-        if (seconds >= min_seconds || n >= (std::size_t{1} << 34)) return seconds * 1e9 / static_cast<double>(n);
+        if (seconds >= min_seconds || n >= (std::size_t{1} << (8 * sizeof(std::size_t) - 2))) return seconds * 1e9 / static_cast<double>(n);
         const double factor = seconds > 0 ? 1.4 * min_seconds / seconds : 10;
         n = static_cast<std::size_t>(static_cast<double>(n) * (factor > 10 ? 10 : factor < 2 ? 2 : factor));
     }
@@ -166,9 +167,10 @@ int run_timed(int argc, char** argv, const std::vector<kernel>& chosen) {
     const double min_seconds = std::atof(option(argc, argv, "benchmark_min_time", "0.5").c_str());
     std::printf("{\n  \"context\": {\"executable\": \"%s\", \"library_build_type\": \"release\"},\n  \"benchmarks\": [", argv[0]);
     const char* separator = "\n";
+    std::size_t n = 0;
+    for (const kernel& k : chosen) nanoseconds_per_call(k, min_seconds / 4, n);  // a JIT's warm-up, under Node
     for (int r = 0; r < repetitions; ++r) {
         for (std::size_t f = 0; f < chosen.size(); ++f) {
-            std::size_t n = 0;
             const double ns = nanoseconds_per_call(chosen[f], min_seconds, n);
             std::printf("%s    {\"name\": \"%s\", \"run_name\": \"%s\", \"run_type\": \"iteration\", \"family_index\": %zu, "
                         "\"per_family_instance_index\": 0, \"repetitions\": %d, \"repetition_index\": %d, \"threads\": 1, "

@@ -4,7 +4,6 @@
 // (operands.h).
 #pragma once
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -44,7 +43,11 @@ extern const hardware_tables<long double> long_double_values;
 extern std::uint8_t token_lengths[typed_token_count];
 
 inline std::uint64_t word(console::Real6 x) { return x.word; }
-inline std::uint64_t word(double x) { return std::bit_cast<std::uint64_t>(x); }
+inline std::uint64_t word(double x) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
 inline std::uint64_t word(long double x) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);  // the x87 significand
@@ -107,6 +110,10 @@ inline std::uint64_t sin(std::size_t i) { return word(std::sin(d.angles[i])); }
 inline std::uint64_t cos(std::size_t i) { return word(std::cos(d.angles[i])); }
 inline std::uint64_t from_integer(std::size_t i) { return word(double_from_integer(operand_values.integers[i])); }
 inline std::uint64_t round(std::size_t i) { return static_cast<std::uint64_t>(double_round(d.rounded[i])); }
+// The C++ library's text conversions of a double, where it has them (Emscripten's libc++
+// has not).
+#if defined(__cpp_lib_to_chars)
+#define BENCHMARK_HAVE_TO_CHARS
 inline std::uint64_t to_chars(std::size_t i) {
     char text[32];
     const char* end = std::to_chars(text, text + sizeof text, d.printed[i], std::chars_format::scientific, 10).ptr;
@@ -119,6 +126,7 @@ inline std::uint64_t from_chars(std::size_t i) {
     std::from_chars(typed_tokens[k], typed_tokens[k] + token_lengths[k], value);
     return word(value);
 }
+#endif
 inline std::uint64_t x87_add_at(std::size_t i) { return word(x87_add(x.left[i], x.right[wrap(i + 7)])); }
 inline std::uint64_t x87_sub_at(std::size_t i) { return word(x87_sub(x.left[i], x.right[wrap(i + 7)])); }
 inline std::uint64_t x87_mul_at(std::size_t i) { return word(x87_mul(x.left[i], x.right[wrap(i + 7)])); }
