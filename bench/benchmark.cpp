@@ -165,7 +165,7 @@ double nanoseconds_per_call(const kernel& k, double min_seconds, std::size_t& n)
 int run_timed(int argc, char** argv, const std::vector<kernel>& chosen) {
     const int repetitions = std::atoi(option(argc, argv, "benchmark_repetitions", "1").c_str());
     const double min_seconds = std::atof(option(argc, argv, "benchmark_min_time", "0.5").c_str());
-    std::printf("{\n  \"context\": {\"executable\": \"%s\", \"library_build_type\": \"release\"},\n  \"benchmarks\": [", argv[0]);
+    std::printf("{\n  \"context\": {\"library_build_type\": \"release\"},\n  \"benchmarks\": [");
     const char* separator = "\n";
     std::size_t n = 0;
     for (const kernel& k : chosen) nanoseconds_per_call(k, min_seconds / 4, n);  // a JIT's warm-up, under Node
