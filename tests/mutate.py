@@ -41,6 +41,9 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 SOURCE_ROOTS = ("console/src", "tools", "exercises")
+# Not the product: the generator of random input lines for the cross-checks and soak runs,
+# whose faults change only which lines are made.
+LEFT_OUT = ("tools/real6/random_lines",)
 EQUIVALENTS = ROOT / "tests/equivalent_mutants.tsv"
 QUICK_EXCLUDE = "Gigabyte|^package\\.|^mutation\\."
 
@@ -102,7 +105,8 @@ def generate(tree, flags, only=()):
     cindex = load_clang()
     K = cindex.CursorKind
     sources = {str((tree / r).resolve()) for root in SOURCE_ROOTS for r in
-               [p.relative_to(tree) for p in (tree / root).rglob("*") if p.suffix in (".cpp", ".h")]}
+               [p.relative_to(tree) for p in (tree / root).rglob("*") if p.suffix in (".cpp", ".h")]
+               if not str(r).startswith(LEFT_OUT)}
     index = cindex.Index.create()
     found = {}
     texts = {}
