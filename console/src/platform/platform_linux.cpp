@@ -309,7 +309,8 @@ transfer write_handle(std::uint16_t handle, const std::uint8_t* bytes, std::uint
             continue;
         }
         if (n < 0 && errno == EIO && takes_a_hang_up(handle)) return {done, error_code::none, true};
-        if (n == 0 || !passing(errno)) return {done, n < 0 ? error_of(errno) : error_code::disk_full};
+        if (n == 0) return {done, error_code::disk_full};
+        if (!passing(errno)) return {done, error_of(errno)};
     }
     return {done, error_code::none};
 }
