@@ -27,7 +27,7 @@ foreach(key_value IN ITEMS
     "ProductName=Console exercises"
     "CompanyName=${copyright_holder}"
     "LegalCopyright=${copyright}"
-    "FileDescription=The installer of the console exercises"
+    "FileDescription=Console exercises setup"
     "FileVersion=${PROJECT_VERSION}"
     "ProductVersion=${PROJECT_VERSION}")
   string(REGEX MATCH "^([^=]*)=(.*)$" pair "${key_value}")
