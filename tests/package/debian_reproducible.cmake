@@ -27,10 +27,12 @@ if(NOT user STREQUAL "0")
 endif()
 string(JOIN "," vary ${vary})
 message("reprotest --vary=${vary}")
+# The packages go to build-deb/ inside the copy, which the script leaves out of the
+# sources it builds from.
 run_step("reprotest"
   ${reprotest} --vary=${vary} --min-cpus=2 --source-root ${work}/source --store-dir ${work}/store
-    "DEB_BUILD_OPTIONS='nocheck parallel=2' scripts/build-debian-packages out" "out/*.deb")
-file(GLOB built ${work}/store/control/source-root/out/*.deb)
+    "DEB_BUILD_OPTIONS='nocheck parallel=2' scripts/build-debian-packages build-deb" "build-deb/*.deb")
+file(GLOB built ${work}/store/control/source-root/build-deb/*.deb)
 if(NOT built)
   message(FATAL_ERROR "reprotest compared no packages")
 endif()
