@@ -91,8 +91,9 @@ pty_session::pty_session(const std::string& program, const pty_options& options)
     envp.push_back(nullptr);
     const char* out_file = options.stdout_file.empty() ? nullptr : options.stdout_file.c_str();
     winsize size{};
-    size.ws_row = 24;
-    size.ws_col = 80;
+    size.ws_row = options.rows;
+    size.ws_col = options.columns;
+    terminal_ = options.terminal;
 
     slow_reader_ = options.slow_reader;
     int program_pid[2] = {-1, -1};  // the leader tells the program's pid through it
@@ -121,6 +122,13 @@ pty_session::pty_session(const std::string& program, const pty_options& options)
             settings.c_lflag &= ~static_cast<tcflag_t>(ICANON);
             settings.c_cc[VMIN] = 1;
             settings.c_cc[VTIME] = 0;
+            tcsetattr(0, TCSANOW, &settings);
+        }
+        if (options.typed_by_a_person) {
+            termios settings{};
+            tcgetattr(0, &settings);
+            settings.c_iflag |= IUTF8;
+            settings.c_lflag |= NOFLSH;
             tcsetattr(0, TCSANOW, &settings);
         }
         if (out_file != nullptr) {
@@ -198,6 +206,7 @@ bool pty_session::receive(milliseconds wait) {
     ssize_t n = read(master_, buffer, slow_reader_ ? 200 : sizeof buffer);
     if (n > 0) {
         output_.append(buffer, static_cast<std::size_t>(n));
+        if (terminal_) terminal_(std::string_view(buffer, static_cast<std::size_t>(n)));
         if (slow_reader_) {
             timespec pause{0, 10'000'000};
             nanosleep(&pause, nullptr);
@@ -206,7 +215,9 @@ bool pty_session::receive(milliseconds wait) {
     }
     // Once the program and everything it started have closed the terminal, the master
     // reads EIO.
-    return n < 0 && errno == EINTR;
+    if (n < 0 && errno == EINTR) return true;
+    closed_ = true;
+    return false;
 }
 
 std::string pty_session::log() const {
@@ -315,6 +326,17 @@ testing::AssertionResult pty_session::ends_by_signal(int signal_number, millisec
     if (WTERMSIG(status_) != signal_number)
         return testing::AssertionFailure() << "the program ended by signal " << WTERMSIG(status_) << "\n" << log();
     return testing::AssertionSuccess();
+}
+
+int pty_session::exit_code(milliseconds timeout) {
+    if (!wait_for_end(timeout) || !WIFEXITED(status_)) return -1;
+    return WEXITSTATUS(status_);
+}
+
+bool pty_session::edits_lines() const {
+    termios settings{};
+    // On Linux the master reports the settings of the terminal's other end.
+    return master_ >= 0 && tcgetattr(master_, &settings) == 0 && (settings.c_lflag & ICANON) != 0;
 }
 
 testing::AssertionResult pty_session::exits_with(int code, milliseconds timeout) {

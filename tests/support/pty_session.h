@@ -36,6 +36,14 @@ struct pty_options {
     bool under_a_shell = false;
     // The terminal's reader takes 200 bytes every 10 ms, as a slow line does.
     bool slow_reader = false;
+    // As a terminal that people type at is set up: Backspace erases a whole UTF-8
+    // character (IUTF8), and Ctrl-C keeps what the terminal has not yet shown (NOFLSH),
+    // as a terminal that shows each key's echo before the next key comes.
+    bool typed_by_a_person = false;
+    unsigned short rows = 24;
+    unsigned short columns = 80;
+    // When set, sees every byte the terminal shows as it arrives (a screen, say).
+    std::function<void(std::string_view)> terminal = {};
 };
 
 class pty_session {
@@ -45,7 +53,8 @@ public:
     // Generous: a limit for a program that never gets there, not a measure of its speed.
     static constexpr std::chrono::milliseconds default_timeout{30000};
 
-    // Starts `program` (no arguments) on a new 80x24 terminal: standard input, output and
+    // Starts `program` (no arguments) on a new terminal, 80x24 unless the options say
+    // otherwise: standard input, output and
     // error are the terminal, except that a non-empty `stdout_file` is created (or
     // truncated) and made standard output instead.
     explicit pty_session(const std::string& program, const std::string& stdout_file = {});
@@ -78,6 +87,16 @@ public:
     // Waits for the program to end (killing it on timeout) and collects the screen's last
     // bytes; succeeds when it exited normally with `code`.
     testing::AssertionResult exits_with(int code, std::chrono::milliseconds timeout = default_timeout);
+    // The same wait; the code the program exited with, or -1 when a signal ended it (or
+    // it had to be killed).
+    int exit_code(std::chrono::milliseconds timeout = default_timeout);
+    bool running() { return still_running(); }
+    // The program and all it started have closed the terminal: it is ending.
+    bool closed() const { return closed_; }
+
+    // The terminal's own line editing is on (ICANON): a program that has turned it off
+    // reads every key as it comes.
+    bool edits_lines() const;
 
     // Sends the program a signal, as another process would.
     void signal(int signal_number);
@@ -111,11 +130,13 @@ private:
     pid_t waited_ = -1;  // the child to wait for: the program, or the leader it runs under
     bool slow_reader_ = false;
     bool running_ = true;
+    bool closed_ = false;
     int status_ = 0;
     std::string output_;
     std::size_t matched_ = 0;
     long reads_at_last_wait_ = -1;  // finished reads and writes when a wait last found the program reading
     std::vector<std::string> sent_;
+    std::function<void(std::string_view)> terminal_;
     std::chrono::steady_clock::time_point start_;
 };
 

@@ -1,24 +1,28 @@
 // The Windows programs at a console: Wine gives a program started on a terminal a real
 // console there, on which GetConsoleMode succeeds and WriteConsoleW writes. Each case runs
-// in a tmux window of its own; keys go in with send-keys (or through typist.exe, for the
-// keys a terminal cannot send to Wine's console), the screen comes back as text with
-// capture-pane. The screen is what a person reads: the console's echo of each typed line,
-// and the Russian texts as the characters they are.
+// on a terminal of its own (pty_session, with the screen of terminal_screen); keys go in
+// as the bytes a terminal sends (or through typist.exe, for the keys a terminal cannot
+// send to Wine's console), and the screen is what a person reads: the console's echo of
+// each typed line, and the Russian texts as the characters they are.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <system_error>
 #include <vector>
 
 #include "process.h"
+#include "pty_session.h"
+#include "terminal_screen.h"
 
 namespace {
 
@@ -33,130 +37,91 @@ std::string in_quotes(const std::string& s) {
 
 std::string program(const char* name) { return std::string(WINDOWS_BIN) + "/" + name + ".exe"; }
 
-std::string output_of(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
-    pclose(pipe);
-    return out;
-}
+constexpr auto limit = 15s;
 
-// A tmux server of the test's own, with one window running the command under Wine; the
-// window stays after the command has ended, so that its last screen can be read.
+// A terminal of 200 by 50 with a shell running the command under Wine.
 class console_window {
 public:
-    // `command` is run by the shell in the window, `stdout_file` (if any) its output, and
-    // the output of `input_command` (if any) its input.
+    // `command` is run by the shell, `stdout_file` (if any) its output and `stdin_file` (if
+    // any, a held_pipe's) its input.
     explicit console_window(const std::string& command, const std::string& stdout_file = {},
-                            const std::string& input_command = {}) {
-        std::remove(socket_.path.c_str());  // tmux makes the socket there
-        std::string run = "{ " + command + (stdout_file.empty() ? "" : " > " + in_quotes(stdout_file)) +
-                          "; echo $? > " + in_quotes(exit_file_.path) + "; }";
-        if (!input_command.empty()) run = input_command + " | " + run;
-        std::remove(exit_file_.path.c_str());
-        tmux("-f /dev/null new-session -d -x 200 -y 50 " + in_quotes(run) + " \\; set-option remain-on-exit on");
-    }
-    ~console_window() { tmux("kill-server"); }
-    console_window(const console_window&) = delete;
-    console_window& operator=(const console_window&) = delete;
+                            const std::string& stdin_file = {})
+        : screen_(50, 200),
+          session_("/bin/sh", screen_.attached({.arguments = {"-c", shell_command(command, stdout_file, stdin_file)},
+                                                .environment = {"TERM=xterm"}})) {}
 
-    // Keys as tmux names them: "Enter", "C-c", or literal text with literal = true.
-    void send(const std::string& keys, bool literal = false) {
-        tmux(std::string("send-keys -t 0 ") + (literal ? "-l -- " : "") + in_quotes(keys));
-    }
-    void type_line(const std::string& text) {
-        if (!text.empty()) send(text, true);
-        send("Enter");
-    }
+    // Keys as the bytes a terminal sends for them: "\r" Enter, "\x03" Ctrl-C.
+    void send(const std::string& keys) { session_.send(keys); }
+    void type_line(const std::string& text) { send(text + "\r"); }
 
-    // The screen's lines without their trailing blanks, and no empty lines at the end.
-    std::string screen() {
-        // From the start of the history: the console's last lines may push the first ones off.
-        std::istringstream lines(tmux("capture-pane -p -S - -t 0"));
-        std::string out, pending;
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("Pane is dead", 0) == 0) break;  // tmux's own line, once the command has ended
-            line.erase(line.find_last_not_of(' ') + 1);
-            pending += line + "\n";
-            if (!line.empty()) {
-                out += pending;
-                pending.clear();
-            }
-        }
-        return out;
-    }
+    // The lines that scrolled off, then the screen's, without their trailing blanks, and
+    // no empty lines at the end.
+    std::string screen() { return screen_.text(); }
 
     // Waits until the screen ends with `text` (which may span lines). A line end at the
     // end of either does not count: the cursor's line shows nothing of it.
     testing::AssertionResult shows(std::string text) {
         if (!text.empty() && text.back() == '\n') text.pop_back();
-        for (auto until = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < until;) {
+        auto shown = session_.shows([&](const std::string&) {
             std::string now = screen();
             if (!now.empty()) now.pop_back();
-            if (now.size() >= text.size() && now.compare(now.size() - text.size(), text.size(), text) == 0)
-                return testing::AssertionSuccess();
-            std::this_thread::sleep_for(50ms);
-        }
+            return now.size() >= text.size() && now.compare(now.size() - text.size(), text.size(), text) == 0;
+        }, limit);
+        if (shown) return shown;
         return testing::AssertionFailure() << "the screen never ended with\n" << text << "\nit shows\n" << screen();
     }
 
-    // Waits until the program under Wine sleeps, every thread of it, at two looks 100 ms
-    // apart: then it waits for input, and keys typed now are read, not typed ahead (Wine's
-    // console may show keys that arrive while a read begins twice).
+    // Waits until the program under Wine sleeps, every thread of it, with no thread
+    // switched in for 100 ms: then it waits for input, and keys typed now are read, not
+    // typed ahead (Wine's console may show keys that arrive while a read begins twice).
     testing::AssertionResult waits_for_input(bool reads_the_console = true) {
         if (reads_the_console)
             if (auto started = console_started(); !started) return started;
-        for (auto until = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < until;) {
-            if (program_sleeps()) {
-                std::this_thread::sleep_for(100ms);
-                if (program_sleeps()) return testing::AssertionSuccess();
+        long switches = -1;
+        auto since = std::chrono::steady_clock::now();
+        auto waits = session_.shows([&](const std::string&) {
+            const long now = program_switches();
+            const auto at = std::chrono::steady_clock::now();
+            if (now < 0 || now != switches) {
+                switches = now;
+                since = at;
+                return false;
             }
-            std::this_thread::sleep_for(20ms);
-        }
+            return at - since >= 100ms;
+        }, limit);
+        if (waits) return waits;
         return testing::AssertionFailure() << "the program never waited for input; the screen shows\n" << screen();
     }
 
     // Wine's console has taken over the terminal: it has turned the terminal's own line
     // editing and echo off, so keys typed from now on go to it.
     testing::AssertionResult console_started() {
-        std::string terminal = tmux("display-message -p -t 0 '#{pane_tty}'");
-        terminal.erase(terminal.find_last_not_of("\n") + 1);
-        for (auto until = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < until;) {
-            if (output_of("stty -a -F " + in_quotes(terminal)).find("-icanon") != std::string::npos)
-                return testing::AssertionSuccess();
-            std::this_thread::sleep_for(20ms);
-        }
+        if (session_.shows([&](const std::string&) { return !session_.edits_lines(); }, limit))
+            return testing::AssertionSuccess();
         return testing::AssertionFailure() << "Wine's console never took over the terminal";
     }
 
     testing::AssertionResult cursor_reaches_line(int line) {
-        for (auto until = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < until;) {
-            if (std::stoi("0" + tmux("display-message -p -t 0 '#{cursor_y}'")) == line)
-                return testing::AssertionSuccess();
-            std::this_thread::sleep_for(20ms);
-        }
+        if (session_.shows([&](const std::string&) { return screen_.cursor_row() == line; }, limit))
+            return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the cursor never reached line " << line;
     }
 
-    // Waits for the command to end; its exit code, or -1 after the time limit.
-    int exit_code() {
-        for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;) {
-            std::ifstream in(exit_file_.path);
-            int code = -1;
-            if (in >> code) return code;
-            std::this_thread::sleep_for(50ms);
-        }
-        return -1;
-    }
+    // Waits for the command to end; succeeds when it exited with `code`.
+    testing::AssertionResult exits_with(int code) { return session_.exits_with(code, 20s); }
 
 private:
-    // The processes started from the window's shell that run a Windows program.
-    std::vector<std::string> windows_programs() {
-        std::string shell = tmux("display-message -p -t 0 '#{pane_pid}'");
-        shell.erase(shell.find_last_not_of("\n") + 1);
-        std::vector<std::string> found, pending{shell};
+    static std::string shell_command(const std::string& command, const std::string& stdout_file,
+                                     const std::string& stdin_file) {
+        // The shell stays in between, through Ctrl-C too (its trap), and ends with the
+        // command's status: the Windows program's exit code, as Wine passes it on.
+        return "trap : INT; " + command + (stdout_file.empty() ? "" : " > " + in_quotes(stdout_file)) +
+               (stdin_file.empty() ? "" : " < " + in_quotes(stdin_file));
+    }
+
+    // The processes started from the shell that run a Windows program.
+    std::vector<std::string> windows_programs() const {
+        std::vector<std::string> found, pending{std::to_string(session_.pid())};
         while (!pending.empty()) {
             std::string pid = pending.back();
             pending.pop_back();
@@ -169,26 +134,65 @@ private:
         return found;
     }
 
-    // Every thread of the Windows program sleeps.
-    bool program_sleeps() {
+    // The context switches of every thread of the Windows programs while all of them
+    // sleep; -1 while one runs (or there is none).
+    long program_switches() const {
         std::vector<std::string> programs = windows_programs();
-        if (programs.empty()) return false;
+        if (programs.empty()) return -1;
+        long switches = 0;
         for (const std::string& program : programs) {
-            std::istringstream lines(output_of("cat /proc/" + program + "/task/*/stat 2>/dev/null"));
             int threads = 0;
-            for (std::string line; std::getline(lines, line); ++threads) {
+            std::error_code gone;
+            for (const auto& thread : std::filesystem::directory_iterator("/proc/" + program + "/task", gone)) {
+                std::ifstream stat(thread.path() / "stat");
+                std::string line;
+                std::getline(stat, line);
                 std::size_t end_of_name = line.rfind(')');
-                if (end_of_name == std::string::npos || line.compare(end_of_name, 3, ") S") != 0) return false;
+                if (end_of_name == std::string::npos || line.compare(end_of_name, 3, ") S") != 0) return -1;
+                std::ifstream status(thread.path() / "status");
+                for (std::string field; std::getline(status, field);)
+                    if (field.find("ctxt_switches:") != std::string::npos) switches += std::stol(field.substr(field.find(':') + 1));
+                ++threads;
             }
-            if (threads == 0) return false;
+            if (threads == 0) return -1;
         }
-        return true;
+        return switches;
     }
 
-    std::string tmux(const std::string& arguments) { return output_of("tmux -S " + socket_.path + " " + arguments); }
+    test_support::terminal_screen screen_;
+    test_support::pty_session session_;
+};
 
-    test_support::temporary_file socket_;
-    test_support::temporary_file exit_file_;
+// A named pipe whose writing end the test holds: a command that reads it waits until the
+// test writes, and its input ends when the test lets go.
+class held_pipe {
+public:
+    held_pipe() {
+        std::remove(name_.path.c_str());
+        if (mkfifo(name_.path.c_str(), 0600) != 0) throw std::system_error(errno, std::generic_category(), "mkfifo");
+        // Open for reading as well, so that the open does not wait for a reader.
+        end_ = open(name_.path.c_str(), O_RDWR | O_CLOEXEC);
+        if (end_ < 0) throw std::system_error(errno, std::generic_category(), "open a pipe");
+    }
+    ~held_pipe() { let_go(); }
+    held_pipe(const held_pipe&) = delete;
+    held_pipe& operator=(const held_pipe&) = delete;
+
+    const std::string& path() const { return name_.path; }
+    void write_lines(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        if (write(end_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            throw std::system_error(errno, std::generic_category(), "write to a pipe");
+    }
+    void let_go() {
+        if (end_ >= 0) close(end_);
+        end_ = -1;
+    }
+
+private:
+    test_support::temporary_file name_;
+    int end_ = -1;
 };
 
 std::string under_wine(const std::string& program_path) { return in_quotes(WINE_RUN) + " " + in_quotes(program_path); }
@@ -228,7 +232,7 @@ TEST_P(console, shows_each_prompt_and_reads_the_typed_lines) {
         ASSERT_TRUE(window.waits_for_input());
         window.type_line(step.types);
     }
-    EXPECT_EQ(window.exit_code(), d.exit_code);
+    EXPECT_TRUE(window.exits_with(d.exit_code));
     EXPECT_TRUE(std::regex_match(window.screen(), std::regex(d.last_screen))) << window.screen();
 }
 
@@ -323,18 +327,19 @@ TEST(console_break, ctrl_c_at_a_prompt_ends_with_255) {
     window.type_line("2");
     ASSERT_TRUE(window.shows("b="));
     ASSERT_TRUE(window.waits_for_input());
-    window.send("C-c");
-    EXPECT_EQ(window.exit_code(), 255);
+    window.send("\x03");
+    EXPECT_TRUE(window.exits_with(255));
     EXPECT_EQ(window.screen().substr(0, addition_start.size() + 4), addition_start + "2\nb=");
 }
 
 // Ctrl-C also ends a read from a pipe that waits for its writer.
 TEST(console_break, ctrl_c_while_a_pipe_read_waits_ends_with_255) {
-    console_window window(under_wine(program("addition")), {}, "(trap '' INT; sleep 60)");
+    held_pipe input;
+    console_window window(under_wine(program("addition")), {}, input.path());
     ASSERT_TRUE(window.shows(addition_start));
     ASSERT_TRUE(window.waits_for_input(false));
-    window.send("C-c");
-    EXPECT_EQ(window.exit_code(), 255);
+    window.send("\x03");
+    EXPECT_TRUE(window.exits_with(255));
     EXPECT_EQ(window.screen().substr(0, addition_start.size()), addition_start);
 }
 
@@ -347,10 +352,10 @@ TEST(console_break, ctrl_c_hands_pending_output_to_a_redirected_file) {
         // Nothing on the screen tells that the program reads, but the console's echo
         // of an empty line (which answers nothing) moves the cursor only while it does.
         ASSERT_TRUE(window.console_started());
-        window.send("Enter");
+        window.send("\r");
         ASSERT_TRUE(window.cursor_reaches_line(1));
-        window.send("C-c");
-        EXPECT_EQ(window.exit_code(), 255);
+        window.send("\x03");
+        EXPECT_TRUE(window.exits_with(255));
     }
     EXPECT_EQ(out.contents(), test_support::cp866("введите 2 числа a,b\r\na="));
 }
@@ -362,25 +367,37 @@ std::string windows_path(std::string path) {
     return "Z:" + path;
 }
 
-std::string typist(const std::string& program_path, const std::vector<std::string>& steps,
-                   const std::string& options = {}) {
-    std::string command = under_wine(TYPIST) + " " + options + " " + in_quotes(windows_path(program_path));
-    for (const std::string& step : steps) command += " " + in_quotes(step);
-    return command;
+std::string typist(const held_pipe& steps, const std::string& program_path, const std::string& options = {}) {
+    return under_wine(TYPIST) + " " + options + " " + in_quotes(windows_path(steps.path())) + " " +
+           in_quotes(windows_path(program_path));
 }
 
 // A terminal cannot send Ctrl-Z to Wine's console, so typist.exe types it: Ctrl-Z then
 // Enter ends the input for good, b reads 0 and the closing pause does not wait.
 TEST(console_end_of_input, ctrl_z_then_enter_ends_the_input) {
-    console_window window(typist(program("addition"), {"text:7", "enter", "wait", "ctrl-z", "enter"}));
-    EXPECT_EQ(window.exit_code(), 0);
+    held_pipe steps;
+    console_window window(typist(steps, program("addition")));
+    ASSERT_TRUE(window.waits_for_input());
+    steps.write_lines({"text:7", "enter"});
+    ASSERT_TRUE(window.shows("b="));
+    ASSERT_TRUE(window.waits_for_input());
+    steps.write_lines({"ctrl-z", "enter"});
+    steps.let_go();
+    EXPECT_TRUE(window.exits_with(0));
     EXPECT_EQ(window.screen(), addition_start + "7\nb=^Z\nd=7\n");
 }
 
 // Ctrl-Break takes the way of Ctrl-C: exit code 255, nothing written after it.
 TEST(console_break, ctrl_break_ends_with_255) {
-    console_window window(typist(program("addition"), {"text:7", "enter", "wait", "break"}));
-    EXPECT_EQ(window.exit_code(), 255);
+    held_pipe steps;
+    console_window window(typist(steps, program("addition")));
+    ASSERT_TRUE(window.waits_for_input());
+    steps.write_lines({"text:7", "enter"});
+    ASSERT_TRUE(window.shows("b="));
+    ASSERT_TRUE(window.waits_for_input());
+    steps.write_lines({"break"});
+    steps.let_go();
+    EXPECT_TRUE(window.exits_with(255));
     EXPECT_EQ(window.screen(), addition_start + "7\nb=\n");
 }
 
@@ -390,8 +407,17 @@ TEST(console_break, ctrl_break_ends_with_255) {
 TEST(console_close, closing_the_window_hands_the_output_over) {
     test_support::temporary_file out;
     {
-        console_window window(typist(program("addition"), {"text:7", "enter", "wait", "close"}), out.path);
-        EXPECT_EQ(window.exit_code(), 0x3A);
+        held_pipe steps;
+        console_window window(typist(steps, program("addition")), out.path);
+        // The console's echo of the line typed shows that the program reads, and then
+        // the cursor's move to the next line that it has read it.
+        ASSERT_TRUE(window.waits_for_input());
+        steps.write_lines({"text:7", "enter"});
+        ASSERT_TRUE(window.cursor_reaches_line(1));
+        ASSERT_TRUE(window.waits_for_input());
+        steps.write_lines({"close"});
+        steps.let_go();
+        EXPECT_TRUE(window.exits_with(0x3A));
     }
     EXPECT_EQ(out.contents(), test_support::cp866("введите 2 числа a,b\r\na=b="));
 }
@@ -402,7 +428,7 @@ TEST(console_input, typed_line_arrives_as_cp866_with_cr_lf) {
     console_window window(under_wine(INPUT_PROBE));
     ASSERT_TRUE(window.waits_for_input());
     window.type_line("жЖ1 ab");
-    EXPECT_EQ(window.exit_code(), 0);
+    EXPECT_TRUE(window.exits_with(0));
     EXPECT_EQ(window.screen(), "жЖ1 ab\nA6 86 31 20 61 62 0D 0A error 0\n");
 }
 
@@ -411,9 +437,14 @@ TEST(console_input, typed_line_arrives_as_cp866_with_cr_lf) {
 // page as it found it (typist.exe ends with 250 otherwise).
 TEST(console_code_page, texts_read_right_whatever_the_code_page) {
     for (const char* page : {"1251", "65001"}) {
-        console_window window(typist(program("addition"), {"text:2", "enter", "text:3", "enter", "enter"},
-                                     std::string("--code-page=") + page));
-        EXPECT_EQ(window.exit_code(), 0) << page;
+        held_pipe steps;
+        console_window window(typist(steps, program("addition"), std::string("--code-page=") + page));
+        for (const char* typed : {"2", "3", ""}) {
+            ASSERT_TRUE(window.waits_for_input()) << page;
+            steps.write_lines({std::string("text:") + typed, "enter"});
+        }
+        steps.let_go();
+        EXPECT_TRUE(window.exits_with(0)) << page;
         EXPECT_EQ(window.screen(), addition_start + "2\nb=3\nd=5\n") << page;
     }
 }

@@ -1,13 +1,15 @@
-// typist.exe [--code-page=N] PROGRAM STEP...: starts PROGRAM in this console (its code
-// pages set to N first, if given) and types at it through the console's input queue, as
-// a keyboard would, for the keys a terminal cannot send to Wine's console. A step is one of
-//   text:CHARACTERS   each character as a key press (UTF-8 in the argument)
+// typist.exe [--code-page=N] STEPS PROGRAM: starts PROGRAM in this console (its code
+// pages set to N first, if given) and types at it through the console's input queue, as a
+// keyboard would, the keys a terminal cannot send to Wine's console. The steps come from
+// the file STEPS (a pipe), a line each, written by the test when it has seen that PROGRAM
+// waits for them:
+//   text:CHARACTERS   each character as a key press (UTF-8)
 //   enter             the Enter key
 //   ctrl-z            Ctrl-Z, which a console delivers as the character 26
 //   break             Ctrl-Break
 //   close             the closing of the console window
-//   wait              a pause of 300 ms, so that PROGRAM reads what came before
-// Ends with PROGRAM's exit code, or 250 when PROGRAM changed the console's code pages.
+// Once STEPS ends, waits for PROGRAM; ends with its exit code, or 250 when
+// PROGRAM changed the console's code pages.
 #include <windows.h>
 
 #include <cstdlib>
@@ -39,6 +41,31 @@ void type_text(const char* utf8) {
     for (int i = 0; i + 1 < n; ++i) press(wide[i], 0, 0);
 }
 
+// Wine's consoles generate no Ctrl-Break, and no closing event here, so they are
+// delivered as Windows delivers every console event: a thread started in the program at
+// its control routine, given the event.
+bool deliver(HANDLE program, DWORD event) {
+    auto control_routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CtrlRoutine")));
+    if (control_routine == nullptr) return false;
+    HANDLE thread = CreateRemoteThread(program, nullptr, 0, control_routine,
+                                       reinterpret_cast<void*>(static_cast<ULONG_PTR>(event)), 0, nullptr);
+    if (thread == nullptr) return false;
+    CloseHandle(thread);
+    return true;
+}
+
+// The next line of `file` without its line end; false at its end.
+bool read_line(HANDLE file, std::string& line) {
+    line.clear();
+    for (char c; ;) {
+        DWORD got = 0;
+        if (!ReadFile(file, &c, 1, &got, nullptr) || got == 0) return !line.empty();
+        if (c == '\n') return true;
+        if (c != '\r') line += c;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,41 +75,28 @@ int main(int argc, char** argv) {
         ++argv;
         --argc;
     }
-    if (argc < 2) return 2;
+    if (argc != 3) return 2;
+    HANDLE steps = CreateFileA(argv[1], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+    if (steps == INVALID_HANDLE_VALUE) return 9;
     console_input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     const UINT input_page = GetConsoleCP(), output_page = GetConsoleOutputCP();
-    std::string command = std::string("\"") + argv[1] + "\"";
+    std::string command = std::string("\"") + argv[2] + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION program{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &program))
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &program))
         return 3;
-    Sleep(500);
-    for (int i = 2; i < argc; ++i) {
-        const char* step = argv[i];
-        if (std::strncmp(step, "text:", 5) == 0) {
-            type_text(step + 5);
-        } else if (std::strcmp(step, "enter") == 0) {
+    for (std::string step; read_line(steps, step);) {
+        if (step.rfind("text:", 0) == 0) {
+            type_text(step.c_str() + 5);
+        } else if (step == "enter") {
             press(L'\r', VK_RETURN, 0);
-        } else if (std::strcmp(step, "ctrl-z") == 0) {
+        } else if (step == "ctrl-z") {
             press(26, 'Z', LEFT_CTRL_PRESSED);
-        } else if (std::strcmp(step, "break") == 0 || std::strcmp(step, "close") == 0) {
-            // Wine's consoles generate no Ctrl-Break, and no closing event here, so
-            // they are delivered as Windows delivers every console event: a thread
-            // started in the program at its control routine, given the event.
-            auto control_routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-                reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CtrlRoutine")));
-            if (control_routine == nullptr) return 6;
-            HANDLE thread = CreateRemoteThread(program.hProcess, nullptr, 0, control_routine,
-                                               reinterpret_cast<void*>(static_cast<ULONG_PTR>(
-                                                   step[0] == 'b' ? CTRL_BREAK_EVENT : CTRL_CLOSE_EVENT)),
-                                               0, nullptr);
-            if (thread == nullptr) return 7;
-            CloseHandle(thread);
-        } else if (std::strcmp(step, "wait") == 0) {
-            Sleep(300);
+        } else if (step == "break" || step == "close") {
+            if (!deliver(program.hProcess, step == "break" ? CTRL_BREAK_EVENT : CTRL_CLOSE_EVENT)) return 6;
         } else {
             return 4;
         }

@@ -1,8 +1,8 @@
 // The programs in the page, in a browser engine, against the same programs built natively
-// at a real terminal (tmux): the same keys give the same 25 rows on the screen and the same
-// exit code. SITE_DIR is the built site, NATIVE_BIN the native programs, BROWSER_ENGINE
-// the engine (chromium, firefox or webkit; chromium when unset), SITE_SERVER the server
-// (site_server.mjs).
+// at a real terminal (native_terminal.mjs): the same keys give the same 25 rows on the
+// screen and the same exit code. SITE_DIR is the built site, NATIVE_BIN the native
+// programs, BROWSER_ENGINE the engine (chromium, firefox or webkit; chromium when unset),
+// SITE_SERVER the server (site_server.mjs).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";

@@ -6,8 +6,6 @@ import { execFileSync } from "node:child_process";
 import { chmodSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { setTimeout as sleep } from "node:timers/promises";
-import { presses } from "./keys.mjs";
 import { NativeTerminal } from "./native_terminal.mjs";
 
 export const pausesAtMost = 30; // Enter presses after the steps before a program counts as stuck
@@ -22,19 +20,6 @@ export async function talk(terminal, steps, running) {
     if (running) throw new Error("the program still waits after the pauses");
 }
 
-// Types lines of plain characters and waits until the terminal has echoed them all,
-// the cursor after the last.
-async function typeAhead(native, ahead) {
-    if (!/^[^\x00-\x1f\x7f]*(\r[^\x00-\x1f\x7f]*)*$/.test(ahead)) throw new Error("only plain lines are typed ahead");
-    for (const press of presses(ahead)) {
-        if (typeof press === "string") native.tmux("send-keys", "-t", "0", "-l", "--", press);
-        else native.tmux("send-keys", "-t", "0", "Enter");
-    }
-    const lines = ahead.split("\r");
-    const cursor = `${[...lines.at(-1)].length},${lines.length - 1}`;
-    while (native.pane("#{cursor_x},#{cursor_y}") !== cursor) await sleep(5);
-}
-
 export async function nativeDialogue(nativeBin, { program, steps, ahead = "" }) {
     const dir = mkdtempSync(join(tmpdir(), "web-tests-ahead-"));
     // The program starts once a line arrives on the pipe `go`; until then the terminal
@@ -47,7 +32,7 @@ export async function nativeDialogue(nativeBin, { program, steps, ahead = "" }) 
     const native = new NativeTerminal(ahead === "" ? `${nativeBin}/${program}` : wrapper);
     try {
         if (ahead !== "") {
-            await typeAhead(native, ahead);
+            await native.typeAhead(ahead);
             writeFileSync(go, "\n");
         }
         await talk(native, steps, await native.start());

@@ -1,7 +1,7 @@
 // The page's own behaviour beyond the dialogue table, in headless Chromium: what typed
 // or pasted controls show, a clean terminal for each run, keys typed while the page
 // loads, the transcript, the dialogue in the accessibility tree, a page opened as a file.
-// Where a terminal has an answer, the native program at a terminal (tmux) gives it.
+// Where a terminal has an answer, the native program at a terminal (native_terminal.mjs) gives it.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
