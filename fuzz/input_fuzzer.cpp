@@ -35,7 +35,7 @@ enum class operation : std::uint8_t { read_integer, read_real, end_read_line };
 struct script {
     std::vector<std::uint8_t> operations;
     std::vector<std::size_t> refill_sizes;
-    std::uint16_t failing_refill = 0;  // the error of the refill after the data; 0: none
+    error_code failing_refill = error_code::none;  // the error of the refill after the data
     std::string data;
 };
 
@@ -45,7 +45,8 @@ script parse(const std::uint8_t* bytes, std::size_t size) {
     auto next = [&]() -> std::uint8_t { return at < size ? bytes[at++] : 0; };
     for (std::size_t n = next() % 65; n > 0 && at < size; --n) s.operations.push_back(next());
     for (std::size_t m = next() % 33; m > 0 && at < size; --m) s.refill_sizes.push_back(next() % 128 + 1);
-    constexpr std::uint16_t errors[] = {0, 5, 6, 31, 152, 162};
+    constexpr error_code errors[] = {error_code::none,          error_code::access_denied,    error_code::invalid_handle,
+                                     error_code::general_failure, error_code::device_not_ready, error_code::device_failure};
     s.failing_refill = errors[next() % 6];
     s.data.assign(reinterpret_cast<const char*>(bytes) + at, size - at);
     return s;
@@ -55,7 +56,7 @@ script parse(const std::uint8_t* bytes, std::size_t size) {
 struct outcome {
     std::int32_t integer = 0;
     Real6 real{};
-    std::int16_t error = 0;
+    error_code error = error_code::none;
     std::size_t consumed = 0;
 };
 
@@ -67,7 +68,7 @@ public:
 
     outcome run(std::uint8_t op_byte) {
         outcome o;
-        if (error_ == 0) {
+        if (error_ == error_code::none) {
             switch (static_cast<operation>(op_byte % 3)) {
                 case operation::read_integer: o.integer = read_integer(); break;
                 case operation::read_real: o.real = read_real(); break;
@@ -76,7 +77,7 @@ public:
         }
         o.error = error_;
         o.consumed = at_;
-        if ((op_byte & 0x80) == 0) error_ = 0;
+        if ((op_byte & 0x80) == 0) error_ = error_code::none;
         return o;
     }
 
@@ -85,7 +86,7 @@ private:
     // found it so leaves its error.
     bool byte_available() {
         if (at_ < s_.data.size()) return true;
-        if (s_.failing_refill != 0) error_ = static_cast<std::int16_t>(s_.failing_refill);
+        if (s_.failing_refill != error_code::none) error_ = s_.failing_refill;
         return false;
     }
     std::uint8_t byte() const { return static_cast<std::uint8_t>(s_.data[at_]); }
@@ -113,7 +114,7 @@ private:
         const integer_conversion c =
             integer_from_text(reinterpret_cast<const std::uint8_t*>(t.data()), static_cast<std::uint8_t>(t.size()));
         if (c.failed || c.left_over != 0) {
-            error_ = 106;
+            error_ = error_code::invalid_number;
             return 0;
         }
         return c.value;
@@ -125,7 +126,7 @@ private:
         const text_conversion c =
             text_to_real(reinterpret_cast<const std::uint8_t*>(t.data()), static_cast<std::uint8_t>(t.size()));
         if (c.failed || c.left_over != 0) {
-            error_ = 106;
+            error_ = error_code::invalid_number;
             return Real6{};
         }
         return c.value;
@@ -149,7 +150,7 @@ private:
 
     const script& s_;
     std::size_t at_ = 0;
-    std::int16_t error_ = 0;
+    error_code error_ = error_code::none;
 };
 
 std::vector<std::string> split(const std::string& data, const std::vector<std::size_t>& sizes) {
@@ -191,7 +192,7 @@ std::vector<outcome> read_in_pieces(const script& s, const std::vector<std::stri
         // An LF the stream has claimed for a line end whose CR ended a refill is consumed
         // already, though its refill is still to come.
         if (in.stream.line_end_open != 0 && o.consumed < s.data.size() && s.data[o.consumed] == '\n') ++o.consumed;
-        if ((op_byte & 0x80) == 0) io_result = 0;
+        if ((op_byte & 0x80) == 0) io_result = error_code::none;
         outcomes.push_back(o);
     }
     return outcomes;

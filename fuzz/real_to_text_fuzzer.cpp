@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t length = real_to_text(value, static_cast<std::int16_t>(field_precision), characters);
     test_support::fake_output out(false);
     write_real(out.stream, value, width, decimals);
-    require(io_result == 0, "write_real never fails on a working stream");
+    require(io_result == error_code::none, "write_real never fails on a working stream");
     test_support::fake_output::hand_over(out.stream);
     const std::int16_t fill = low16(width - length);
     require(out.received == std::string(fill > 0 ? static_cast<std::size_t>(fill) : 0, ' ') +

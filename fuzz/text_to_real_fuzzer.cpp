@@ -37,9 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         test_support::fake_input in({std::string(reinterpret_cast<const char*>(bytes), size) + "\r\n"});
         const Real6 read = read_real(in.stream);
         const bool accepted = !got.failed && got.left_over == 0;
-        require(io_result == (accepted ? 0 : 106), "read_real fails with 106 exactly when the token is not a real");
+        require(io_result == (accepted ? error_code::none : error_code::invalid_number),
+                "read_real fails with 106 exactly when the token is not a real");
         require(read == (accepted ? got.value : Real6{}), "read_real gives the converted value, or zero");
-        io_result = 0;
+        io_result = error_code::none;
     }
     return 0;
 }

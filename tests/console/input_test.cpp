@@ -20,7 +20,7 @@ using test_support::fake_input;
 // One read statement of `reads` integers on the input, as the programs make it.
 struct statement_result {
     std::vector<std::int32_t> values;
-    std::int16_t error;
+    error_code error;
     std::string left;
 };
 
@@ -57,7 +57,7 @@ TEST(ReadInteger, TokensThatAreNumbers) {
     };
     for (const auto& c : cases) {
         auto r = read_statement(std::string(c.token) + "\r\n");
-        EXPECT_EQ(r.error, 0) << c.token;
+        EXPECT_EQ(r.error, error_code::none) << c.token;
         EXPECT_EQ(r.values[0], c.value) << c.token;
     }
 }
@@ -66,7 +66,7 @@ TEST(ReadInteger, TokensThatAreNotNumbers) {
     for (const char* token : {"+", "-", "--5", "+-5", "12abc", "1.5", "1e3", "\xE0\xA0", "$", "$G", "$100000000",
                               "2147483648", "-2147483649", "99999999999", "12-"}) {
         auto r = read_statement(std::string(token) + " 5\r\n7\r\n");
-        EXPECT_EQ(r.error, 106) << token;
+        EXPECT_EQ(r.error, error_code::invalid_number) << token;
         EXPECT_EQ(r.values[0], 0) << token;
         // The statement stops at the failure: the rest of the line is not read.
         EXPECT_EQ(r.left, " 5\r\n7\r\n") << token;
@@ -87,7 +87,7 @@ TEST(ReadInteger, BlanksAndEmptyLinesBeforeTheToken) {
     auto r = read_statement("\r\n\r\n\r\n5\r\n");
     EXPECT_EQ(r.values[0], 5);
     EXPECT_EQ(r.left, "");
-    EXPECT_EQ(read_statement(std::string("\0\x01\x7f", 3) + "\n9\n").error, 106);  // 127 is a token byte
+    EXPECT_EQ(read_statement(std::string("\0\x01\x7f", 3) + "\n9\n").error, error_code::invalid_number);  // 127 is a token byte
     EXPECT_EQ(read_statement(std::string("\0\x01\x1f", 3) + "\n9\n").values[0], 9);
 }
 
@@ -107,12 +107,12 @@ TEST(ReadInteger, TwoReadsInOneStatement) {
 // The token holds at most 32 bytes; the byte after them stays for end_read_line.
 TEST(ReadInteger, TokenIsCutAfter32Bytes) {
     auto r = read_statement(std::string(32, '0') + "1\r\nnext");
-    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.error, error_code::none);
     EXPECT_EQ(r.values[0], 0);
     EXPECT_EQ(r.left, "next");
     // A token of exactly 32 bytes is read whole.
     auto whole = read_statement(std::string(30, '0') + "12\r\nnext");
-    EXPECT_EQ(whole.error, 0);
+    EXPECT_EQ(whole.error, error_code::none);
     EXPECT_EQ(whole.values[0], 12);
 }
 
@@ -130,7 +130,7 @@ TEST(EndOfInput, EndOfFileMarkStaysForever) {
     EXPECT_EQ(read_integer(in.stream), 0);
     end_read_line(in.stream);
     end_read_line(in.stream);
-    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(io_result, error_code::none);
     EXPECT_EQ(in.unconsumed(), "\x1a" "8\r\n");
     EXPECT_EQ(in.refills, 1u);
 }
@@ -140,14 +140,14 @@ TEST(EndOfInput, EmptyInputReadsZeroAndPausesPass) {
     EXPECT_EQ(read_integer(in.stream), 0);
     end_read_line(in.stream);
     end_read_line(in.stream);
-    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(io_result, error_code::none);
 }
 
 TEST(EndOfInput, TokenEndedByTheEndOfTheData) {
     fake_input in({"12"});
     EXPECT_EQ(read_integer(in.stream), 12);
     EXPECT_EQ(read_integer(in.stream), 0);
-    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(io_result, error_code::none);
 }
 
 // A failed refill: what was collected before is still converted, and a token that is
@@ -155,21 +155,21 @@ TEST(EndOfInput, TokenEndedByTheEndOfTheData) {
 TEST(EndOfInput, FailedRefill) {
     {
         fake_input in({"12"});
-        in.fail_code = 6;
+        in.fail_code = error_code::invalid_handle;
         EXPECT_EQ(read_integer(in.stream), 12);
-        EXPECT_EQ(io_result, 6);
+        EXPECT_EQ(io_result, error_code::invalid_handle);
     }
     {
         fake_input in({"1x"});
-        in.fail_code = 6;
+        in.fail_code = error_code::invalid_handle;
         EXPECT_EQ(read_integer(in.stream), 0);
-        EXPECT_EQ(io_result, 106);
+        EXPECT_EQ(io_result, error_code::invalid_number);
     }
     {
         fake_input in({});
-        in.fail_code = 5;
+        in.fail_code = error_code::access_denied;
         EXPECT_EQ(read_integer(in.stream), 0);
-        EXPECT_EQ(io_result, 5);
+        EXPECT_EQ(io_result, error_code::access_denied);
     }
 }
 
@@ -207,7 +207,7 @@ TEST(LineEnds, CrEndingARefillEndsTheLineAtOnce) {
     EXPECT_EQ(in.refills, 3u);
     EXPECT_EQ(in.unconsumed(), "7\r\n");
     EXPECT_EQ(read_integer(in.stream), 7);
-    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(io_result, error_code::none);
 }
 
 // Several reads in a row on input that arrives a piece at a time, as from a terminal or
@@ -266,7 +266,7 @@ TEST(LineEnds, PauseDiscardsALongLine) {
     std::string line(100000, 'x');
     fake_input in(fake_input::blocks(line + "\nnext"));
     end_read_line(in.stream);
-    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(io_result, error_code::none);
     EXPECT_EQ(in.unconsumed(), "next");
     EXPECT_EQ(in.refills, 782u);  // 100006 bytes in refills of 128
 }
@@ -275,16 +275,16 @@ TEST(Failures, ReadingAStreamThatIsNotOpenForInput) {
     fake_input in({"5\r\n"});
     in.stream.mode = mode_output;
     EXPECT_EQ(read_integer(in.stream), 0);
-    EXPECT_EQ(io_result, 104);
+    EXPECT_EQ(io_result, error_code::not_open_for_input);
 }
 
 TEST(Failures, PendingErrorMakesReadsDoNothing) {
     fake_input in({"5\r\n"});
-    io_result = 101;
+    io_result = error_code::disk_full;
     EXPECT_EQ(read_integer(in.stream), 0);
     end_read_line(in.stream);
     EXPECT_EQ(in.refills, 0u);
-    EXPECT_EQ(io_result, 101);
+    EXPECT_EQ(io_result, error_code::disk_full);
 }
 
 TEST(IntegerFromText, ReportsTheBytesLeftOver) {
@@ -321,7 +321,7 @@ TEST(FileRead, RefillsAtMost128BytesFromTheHandle) {
     s.handle = static_cast<std::uint16_t>(fds[0]);
     std::size_t sizes[4];
     for (auto& n : sizes) {
-        EXPECT_EQ(stream_internal::file_read(s), 0);
+        EXPECT_EQ(stream_internal::file_read(s), error_code::none);
         n = s.buffer_end;
     }
     EXPECT_EQ(sizes[0], 128u);

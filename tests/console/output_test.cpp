@@ -23,7 +23,7 @@ std::string statement(Write write) {
     fake_output out;
     write(out.stream);
     end_write(out.stream);
-    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(io_result, error_code::none);
     return out.received;
 }
 
@@ -127,9 +127,9 @@ TEST(DiskFile, ShortOutputIsOneHandOverAtClose) {
 // later items store nothing and the statement end does not flush.
 TEST(Failures, FailedHandOverStopsTheStatement) {
     fake_output out(true);
-    out.fail_code = 101;
+    out.fail_code = error_code::disk_full;
     write_text(out.stream, bytes_of(std::string(130, 'x')));
-    EXPECT_EQ(io_result, 101);
+    EXPECT_EQ(io_result, error_code::disk_full);
     EXPECT_EQ(out.stream.buffer_pos, 2);
     write_text(out.stream, bytes_of("more"));
     end_write_line(out.stream);
@@ -142,9 +142,9 @@ TEST(Failures, FailedHandOverStopsTheStatement) {
 TEST(Failures, LineEndFlushesWhatItFoundUsable) {
     fake_output out(true);
     write_text(out.stream, bytes_of(std::string(127, 'x')));
-    out.fail_code = 6;
+    out.fail_code = error_code::invalid_handle;
     end_write_line(out.stream);
-    EXPECT_EQ(io_result, 6);
+    EXPECT_EQ(io_result, error_code::invalid_handle);
     EXPECT_EQ(out.handovers, (std::vector<std::size_t>{128, 1}));
 }
 
@@ -152,29 +152,29 @@ TEST(Failures, StreamsThatAreNotOpen) {
     fake_output out;
     out.stream.mode = mode_closed;
     write_text(out.stream, bytes_of("x"));
-    EXPECT_EQ(io_result, 105);
+    EXPECT_EQ(io_result, error_code::not_open_for_output);
 
-    io_result = 0;
+    io_result = error_code::none;
     close_stream(out.stream);
-    EXPECT_EQ(io_result, 103);
+    EXPECT_EQ(io_result, error_code::stream_not_open);
 
-    io_result = 0;
+    io_result = error_code::none;
     out.stream.mode = 0x1234;
     open_stream(out.stream, mode_output);
-    EXPECT_EQ(io_result, 102);
+    EXPECT_EQ(io_result, error_code::stream_not_prepared);
     EXPECT_EQ(out.stream.mode, 0x1234);
 }
 
 TEST(Failures, PendingErrorMakesWritesDoNothing) {
     fake_output out;
-    io_result = 106;
+    io_result = error_code::invalid_number;
     write_text(out.stream, bytes_of("x"));
     write_char(out.stream, 'y');
     write_integer(out.stream, 5);
     end_write_line(out.stream);
     EXPECT_EQ(out.stream.buffer_pos, 0);
     EXPECT_TRUE(out.handovers.empty());
-    EXPECT_EQ(io_result, 106);
+    EXPECT_EQ(io_result, error_code::invalid_number);
 }
 
 // Each bound stream finds its own state in its context: two outputs of different kinds
@@ -189,7 +189,7 @@ TEST(BoundStreams, SeveralLiveSideBySide) {
         write_text(file.stream, bytes_of(std::string(100, static_cast<char>('a' + i))));
         end_write(file.stream);
     }
-    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(io_result, error_code::none);
     EXPECT_EQ(device.received, "12\r\n-7\r\n");
     EXPECT_EQ(device.handovers, (std::vector<std::size_t>{4, 4}));
     EXPECT_EQ(file.handovers, (std::vector<std::size_t>{128}));
@@ -204,14 +204,14 @@ TEST(BoundStreams, CloseReleasesAfterTheLastHandOver) {
     struct recorder {
         std::vector<std::string> events;
         static recorder& of(text_stream& s) { return *static_cast<recorder*>(s.context); }
-        static std::uint16_t hand_over(text_stream& s) {
+        static error_code hand_over(text_stream& s) {
             of(s).events.push_back("hand over " + std::to_string(s.buffer_pos));
             s.buffer_pos = 0;
-            return 0;
+            return error_code::none;
         }
-        static std::uint16_t release(text_stream& s) {
+        static error_code release(text_stream& s) {
             of(s).events.push_back("release");
-            return 0;
+            return error_code::none;
         }
     };
     recorder first, second;
@@ -228,7 +228,7 @@ TEST(BoundStreams, CloseReleasesAfterTheLastHandOver) {
     open_stream(a, mode_output);
     write_char(a, 'x');
     close_stream(a);
-    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(io_result, error_code::none);
     EXPECT_EQ(first.events, (std::vector<std::string>{"hand over 3", "release", "hand over 1", "release"}));
     EXPECT_EQ(a.context, &first);
 }
@@ -237,15 +237,15 @@ TEST(BoundStreams, CloseReleasesAfterTheLastHandOver) {
 // each with the bytes it was given, and what io_result holds afterwards.
 struct close_calls {
     static inline std::string log;
-    static inline std::uint16_t in_out_code = 0;
-    static inline std::uint16_t close_code = 0;
+    static inline error_code in_out_code = error_code::none;
+    static inline error_code close_code = error_code::none;
 
-    static std::uint16_t in_out(text_stream& s) {
+    static error_code in_out(text_stream& s) {
         log += "in_out(" + std::string(reinterpret_cast<const char*>(s.buffer), s.buffer_pos) + ") ";
         s.buffer_pos = 0;
         return in_out_code;
     }
-    static std::uint16_t close(text_stream&) {
+    static error_code close(text_stream&) {
         log += "close ";
         return close_code;
     }
@@ -256,21 +256,21 @@ TEST(Close, CallsTheBindersOperationsAndKeepsTheirCodes) {
         const char* name;
         std::uint16_t mode;
         std::string pending;        // written before the close
-        std::int16_t error_before;  // io_result when the close begins
-        std::uint16_t in_out_code, close_code;
+        error_code error_before;  // io_result when the close begins
+        error_code in_out_code, close_code;
         std::string calls;
-        std::int16_t io_result_after;
+        error_code io_result_after;
     } rows[] = {
-        {"output with nothing pending still hands over", mode_output, "", 0, 0, 0, "in_out() close ", 0},
-        {"output hands over what is pending", mode_output, "abc", 0, 0, 0, "in_out(abc) close ", 0},
-        {"a failed hand-over is kept and the close still runs", mode_output, "abc", 0, 101, 0, "in_out(abc) close ", 101},
-        {"any non-zero code is kept, 1 too", mode_output, "", 0, 1, 0, "in_out() close ", 1},
-        {"a failed close is kept", mode_output, "abc", 0, 0, 162, "in_out(abc) close ", 162},
-        {"the close's code comes last", mode_output, "", 0, 101, 6, "in_out() close ", 6},
-        {"a pending error: both steps run all the same", mode_output, "", 106, 0, 0, "in_out() close ", 106},
-        {"input hands nothing over", mode_input, "", 0, 0, 0, "close ", 0},
-        {"input keeps the close's code", mode_input, "", 0, 0, 152, "close ", 152},
-        {"a closed stream is left alone", mode_closed, "", 0, 0, 0, "", 103},
+        {"output with nothing pending still hands over", mode_output, "", error_code::none, error_code::none, error_code::none, "in_out() close ", error_code::none},
+        {"output hands over what is pending", mode_output, "abc", error_code::none, error_code::none, error_code::none, "in_out(abc) close ", error_code::none},
+        {"a failed hand-over is kept and the close still runs", mode_output, "abc", error_code::none, error_code{101}, error_code::none, "in_out(abc) close ", error_code{101}},
+        {"any non-zero code is kept, 1 too", mode_output, "", error_code::none, error_code{1}, error_code::none, "in_out() close ", error_code{1}},
+        {"a failed close is kept", mode_output, "abc", error_code::none, error_code::none, error_code{162}, "in_out(abc) close ", error_code{162}},
+        {"the close's code comes last", mode_output, "", error_code::none, error_code{101}, error_code{6}, "in_out() close ", error_code{6}},
+        {"a pending error: both steps run all the same", mode_output, "", error_code{106}, error_code::none, error_code::none, "in_out() close ", error_code{106}},
+        {"input hands nothing over", mode_input, "", error_code::none, error_code::none, error_code::none, "close ", error_code::none},
+        {"input keeps the close's code", mode_input, "", error_code::none, error_code::none, error_code{152}, "close ", error_code{152}},
+        {"a closed stream is left alone", mode_closed, "", error_code::none, error_code::none, error_code::none, "", error_code{103}},
     };
     for (const auto& r : rows) {
         text_stream stream{};

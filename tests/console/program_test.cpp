@@ -77,7 +77,7 @@ TEST(ProgramEnd, RunTimeErrorReportFollowsTheOutput) {
         start_program();
         say("a=");
         end_write(output_stream);
-        io_result = 106;
+        io_result = error_code::invalid_number;
         check_io();
     });
     EXPECT_EQ(e.exit_code, 106);
@@ -86,19 +86,22 @@ TEST(ProgramEnd, RunTimeErrorReportFollowsTheOutput) {
 
 TEST(ProgramEnd, NumberHasThreeDigitsAndTheExitCodeItsLow8Bits) {
     static constexpr struct {
-        std::uint16_t number;
+        error_code error;
         const char* digits;
         int exit_code;
-    } cases[] = {{6, "006", 6}, {106, "106", 106}, {200, "200", 200}, {263, "007", 7}};
+    } cases[] = {{error_code::invalid_handle, "006", 6},
+                 {error_code::invalid_number, "106", 106},
+                 {error_code::zero_divisor, "200", 200},
+                 {error_code{263}, "007", 7}};
     for (const auto& c : cases) {
-        auto e = run_child([&] { run_error(c.number); });
+        auto e = run_child([&] { run_error(c.error); });
         EXPECT_EQ(e.output, report(c.digits, __LINE__ - 1));
         EXPECT_EQ(e.exit_code, c.exit_code);
     }
 }
 
 TEST(ProgramEnd, OutputIsWrittenBeforeTheReportWithoutStartUp) {
-    auto e = run_child([] { run_error(202); });
+    auto e = run_child([] { run_error(error_code::stack_overflow); });
     EXPECT_EQ(e.output, report("202", __LINE__ - 1));
 }
 
@@ -108,10 +111,10 @@ TEST(ProgramEnd, ExitProceduresRunInTurnBeforeTheStreamsClose) {
         say("main ");
         exit_procedure = [] {
             say("first ");
-            EXPECT_EQ(io_result, 0);
+            EXPECT_EQ(io_result, error_code::none);
             exit_procedure = [] { say("second"); };
         };
-        io_result = 5;  // cleared before each exit procedure
+        io_result = error_code::access_denied;  // cleared before each exit procedure
         stop_program(0);
     });
     EXPECT_EQ(e.output, "main first second");
@@ -135,8 +138,8 @@ TEST(ProgramEnd, ExitProcedureSeesTheCodeAndTheLocationOfTheEnd) {
     } rows[] = {
         {"normal stop", [] { stop_program(0); }, 0, 0},
         {"stop with a code", [] { stop_program(3); }, 0, 3},
-        {"run-time error", [] { run_error(106); }, __LINE__, 106},
-        {"failed statement", [] { io_result = 162; check_io(); }, __LINE__, 162},
+        {"run-time error", [] { run_error(error_code::invalid_number); }, __LINE__, 106},
+        {"failed statement", [] { io_result = error_code::device_failure; check_io(); }, __LINE__, 162},
     };
     for (const auto& r : rows) {
         const auto end = r.end;
@@ -159,17 +162,17 @@ TEST(ProgramEnd, ExitProcedureSeesTheCodeAndTheLocationOfTheEnd) {
 TEST(ProgramEnd, FailureLeftByAnExitProcedureDoesNotChangeTheEnd) {
     const struct {
         const char* name;
-        std::int16_t left;
+        error_code left;
         void (*end)();
         std::string output;
         int exit_code;
     } rows[] = {
-        {"normal stop, 106 left", 106, [] { stop_program(0); }, "main exit", 0},
-        {"normal stop, 5 left", 5, [] { stop_program(0); }, "main exit", 0},
-        {"stop with a code", 106, [] { stop_program(7); }, "main exit", 7},
+        {"normal stop, 106 left", error_code::invalid_number, [] { stop_program(0); }, "main exit", 0},
+        {"normal stop, 5 left", error_code::access_denied, [] { stop_program(0); }, "main exit", 0},
+        {"stop with a code", error_code::invalid_number, [] { stop_program(7); }, "main exit", 7},
     };
     for (const auto& r : rows) {
-        static std::int16_t left;
+        static error_code left;
         left = r.left;
         const auto end = r.end;
         auto e = run_child([end] {

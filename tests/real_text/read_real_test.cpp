@@ -21,7 +21,7 @@ using test_support::fake_output;
 
 struct read_result {
     Real6 value;
-    std::int16_t error;
+    error_code error;
     std::string left;
 };
 
@@ -83,7 +83,7 @@ TEST(ReadReal, TokensThatAreNumbers) {
         EXPECT_EQ(t.left_over, 0) << c.token;
         EXPECT_EQ(t.value, c.expected) << c.token << ": " << c.why;
         read_result r = read_from(c.token + "\r\n");
-        EXPECT_EQ(r.error, 0) << c.token;
+        EXPECT_EQ(r.error, error_code::none) << c.token;
         EXPECT_EQ(r.value, c.expected) << c.token;
         EXPECT_EQ(r.left, "\r\n") << c.token;
     }
@@ -149,7 +149,7 @@ TEST(ReadReal, ExponentPartAtItsLimits) {
         const text_conversion t = convert(c.token);
         const read_result r = read_from(c.token + " 9\r\n");
         EXPECT_EQ(t.failed, c.fails) << c.token << ": " << c.why;
-        EXPECT_EQ(r.error, c.fails ? 106 : 0) << c.token << ": " << c.why;
+        EXPECT_EQ(r.error, c.fails ? error_code::invalid_number : error_code::none) << c.token << ": " << c.why;
         EXPECT_EQ(r.left, " 9\r\n") << c.token;
         if (c.fails) continue;
         EXPECT_EQ(t.left_over, 0) << c.token;
@@ -188,7 +188,7 @@ TEST(ReadReal, TokensThatFail) {
     };
     for (const auto& c : cases) {
         read_result r = read_from(c.token + " 9\r\n");
-        EXPECT_EQ(r.error, 106) << c.token << ": " << c.why;
+        EXPECT_EQ(r.error, error_code::invalid_number) << c.token << ": " << c.why;
         EXPECT_EQ(r.value, Real6{}) << c.token;
         EXPECT_EQ(r.left, " 9\r\n") << c.token << ": the token is consumed, nothing more";
     }
@@ -220,7 +220,7 @@ TEST(TextToReal, CharactersLeftOver) {
 
 TEST(ReadReal, FromTheInputStream) {
     read_result skipped = read_from("  \t\r\n\r\n\r\n   3.5\r\n");
-    EXPECT_EQ(skipped.error, 0);
+    EXPECT_EQ(skipped.error, error_code::none);
     EXPECT_EQ(skipped.value, ratio(7, 2)) << "blanks and line ends before the token are skipped";
     EXPECT_EQ(skipped.left, "\r\n");
 
@@ -228,15 +228,15 @@ TEST(ReadReal, FromTheInputStream) {
     EXPECT_EQ(spanning.value, ratio(25, 2)) << "a token spanning three refills";
 
     read_result nothing = read_from(std::vector<std::string>{});
-    EXPECT_EQ(nothing.error, 0) << "end of input";
+    EXPECT_EQ(nothing.error, error_code::none) << "end of input";
     EXPECT_EQ(nothing.value, Real6{});
 
     read_result blank = read_from("   \r\n \r\n");
-    EXPECT_EQ(blank.error, 0) << "only blanks, then the end of input";
+    EXPECT_EQ(blank.error, error_code::none) << "only blanks, then the end of input";
     EXPECT_EQ(blank.value, Real6{});
 
     read_result mark = read_from("  \x1A" "5\r\n");
-    EXPECT_EQ(mark.error, 0) << "the end-of-file mark ends the search";
+    EXPECT_EQ(mark.error, error_code::none) << "the end-of-file mark ends the search";
     EXPECT_EQ(mark.value, Real6{});
     EXPECT_EQ(mark.left, "\x1A" "5\r\n");
 }
@@ -244,7 +244,7 @@ TEST(ReadReal, FromTheInputStream) {
 TEST(ReadReal, TokenLongerThanSixtyFourCharacters) {
     fake_input in(fake_input::blocks(std::string(63, '0') + "1" + "23 x\r\n"));
     EXPECT_EQ(read_real(in.stream), integer(1)) << "converted from its first 64 characters";
-    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(io_result, error_code::none);
     EXPECT_EQ(in.unconsumed(), "23 x\r\n") << "the rest stays in the input";
     EXPECT_EQ(read_real(in.stream), integer(23));
 }
@@ -254,19 +254,19 @@ TEST(ReadReal, TwoReadsAndPendingErrors) {
     EXPECT_EQ(read_real(in.stream), ratio(7, 2));
     EXPECT_EQ(read_real(in.stream), integer(-2)) << "the second read goes on to the next line";
     EXPECT_EQ(read_real(in.stream), Real6{});
-    EXPECT_EQ(io_result, 106);
+    EXPECT_EQ(io_result, error_code::invalid_number);
     EXPECT_EQ(read_real(in.stream), Real6{}) << "with an error pending nothing is read";
     EXPECT_EQ(in.unconsumed(), " 7\r\n");
 
     fake_input closed(fake_input::blocks("1\r\n"));
     closed.stream.mode = mode_output;
     EXPECT_EQ(read_real(closed.stream), Real6{});
-    EXPECT_EQ(io_result, 104) << "not open for input";
+    EXPECT_EQ(io_result, error_code::not_open_for_input) << "not open for input";
 
     fake_input failing({"3.5"});
-    failing.fail_code = 5;
+    failing.fail_code = error_code::access_denied;
     EXPECT_EQ(read_real(failing.stream), ratio(7, 2)) << "what was collected before a failed refill is converted";
-    EXPECT_EQ(io_result, 5);
+    EXPECT_EQ(io_result, error_code::access_denied);
 }
 
 // The digits of an integer below 2^40 accumulate exactly, and with no fraction digits
@@ -312,7 +312,7 @@ TEST(ReadRealProperty, EveryDefaultFormIsSeventeenCharactersAndReadsBack) {
         }
         ASSERT_EQ(text.size(), 17u) << testing::PrintToString(x);
         read_result r = read_from(text + "\r\n");
-        ASSERT_EQ(r.error, 0) << testing::PrintToString(x) << " as " << text;
+        ASSERT_EQ(r.error, error_code::none) << testing::PrintToString(x) << " as " << text;
         ASSERT_EQ(r.left, "\r\n") << text;
     }
 }

@@ -26,7 +26,7 @@ std::string written(Real6 value, std::int16_t width, std::int16_t decimals) {
     fake_output out;
     write_real(out.stream, value, width, decimals);
     fake_output::hand_over(out.stream);
-    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(io_result, error_code::none);
     return out.received;
 }
 
@@ -199,16 +199,16 @@ TEST(RealToDigits, ZeroIsTwelveZeros) {
 TEST(WriteReal, StreamRules) {
     {
         fake_output out;
-        io_result = 101;
+        io_result = error_code::disk_full;
         write_real(out.stream, integer(1), 20, -1);
         EXPECT_EQ(out.stream.buffer_pos, 0) << "a pending error writes nothing";
-        EXPECT_EQ(io_result, 101);
+        EXPECT_EQ(io_result, error_code::disk_full);
     }
     {
         fake_output out;
         out.stream.mode = mode_input;
         write_real(out.stream, integer(1), 17, -1);
-        EXPECT_EQ(io_result, 105) << "not open for output";
+        EXPECT_EQ(io_result, error_code::not_open_for_output) << "not open for output";
     }
     {
         fake_output out;

@@ -16,13 +16,13 @@ struct fake_output {
     console::text_stream stream{};
     std::string received;                  // every byte handed over, in order
     std::vector<std::size_t> handovers;    // the size of each hand-over, empty ones included
-    std::uint16_t fail_code = 0;           // returned by every hand-over while not 0
+    console::error_code fail_code = console::error_code::none;  // returned by every hand-over while not none
     bool character_device = true;
 
-    static std::uint16_t hand_over(console::text_stream& s) {
+    static console::error_code hand_over(console::text_stream& s) {
         fake_output& self = *static_cast<fake_output*>(s.context);
         self.handovers.push_back(s.buffer_pos);
-        if (self.fail_code == 0) self.received.append(reinterpret_cast<const char*>(s.buffer), s.buffer_pos);
+        if (self.fail_code == console::error_code::none) self.received.append(reinterpret_cast<const char*>(s.buffer), s.buffer_pos);
         s.buffer_pos = 0;
         return self.fail_code;
     }
@@ -49,9 +49,9 @@ struct fake_input {
     std::vector<std::string> chunks;  // what each refill delivers; then the end of the data
     std::size_t next = 0;
     std::size_t refills = 0;
-    std::uint16_t fail_code = 0;  // returned by the refill after the last chunk, if not 0
+    console::error_code fail_code = console::error_code::none;  // returned by the refill after the last chunk
 
-    static std::uint16_t refill(console::text_stream& s) {
+    static console::error_code refill(console::text_stream& s) {
         fake_input& self = *static_cast<fake_input*>(s.context);
         ++self.refills;
         s.buffer_pos = 0;
@@ -60,7 +60,7 @@ struct fake_input {
         const std::string& chunk = self.chunks[self.next++];
         std::memcpy(s.buffer, chunk.data(), chunk.size());
         s.buffer_end = static_cast<std::uint16_t>(chunk.size());
-        return 0;
+        return console::error_code::none;
     }
 
     // The input split into refills of at most 128 bytes, as the operating system would

@@ -18,22 +18,22 @@ namespace {
 // longest text, and the quotes.
 static_assert(answer::capacity >= 2 + 32767 + console::real_text_capacity);
 
-std::uint16_t keep_output(console::text_stream& stream) {
+console::error_code keep_output(console::text_stream& stream) {
     static_cast<answer*>(stream.context)->put({reinterpret_cast<const char*>(stream.buffer), stream.buffer_pos});
     stream.buffer_pos = 0;
-    return 0;
+    return console::error_code::none;
 }
 
 // The context of an input stream is the token still to be delivered, at most a buffer's
 // worth per refill.
-std::uint16_t deliver_input(console::text_stream& stream) {
+console::error_code deliver_input(console::text_stream& stream) {
     std::string_view& pending = *static_cast<std::string_view*>(stream.context);
     const std::size_t n = std::min<std::size_t>(pending.size(), stream.buffer_size);
     std::memcpy(stream.buffer, pending.data(), n);
     pending.remove_prefix(n);
     stream.buffer_pos = 0;
     stream.buffer_end = static_cast<std::uint16_t>(n);
-    return 0;
+    return console::error_code::none;
 }
 
 bool read_int16(std::string_view token, std::int16_t& n, answer& out) {
@@ -68,8 +68,8 @@ void from_text(std::span<const std::string_view> operands, answer& out) {
     console::text_stream stream{};
     console::bind_stream(stream, console::mode_input, {.in_out = deliver_input}, &pending);
     const console::Real6 x = console::read_real(stream);
-    if (const std::int16_t code = console::take_io_result(); code != 0) {
-        out.put_error(static_cast<std::uint16_t>(code));
+    if (const console::error_code code = console::take_io_result(); code != console::error_code::none) {
+        out.put_error(console::error_number(code));
     } else {
         out.put_real(x);
     }

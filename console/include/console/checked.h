@@ -29,12 +29,12 @@ CONSOLE_API std::int16_t div16(std::int16_t dividend, std::int16_t divisor,
 namespace checked_detail {
 
 inline Real6 value_or_run_error(real_result r, call_site where) {
-    if (r.error != error_code::none) [[unlikely]] run_error(error_number(r.error), where);
+    if (r.error != error_code::none) [[unlikely]] run_error(r.error, where);
     return r.value;
 }
 
 inline std::int32_t value_or_run_error(real_integer_result r, call_site where) {
-    if (r.error != error_code::none) [[unlikely]] run_error(error_number(r.error), where);
+    if (r.error != error_code::none) [[unlikely]] run_error(r.error, where);
     return r.value;
 }
 

@@ -73,14 +73,12 @@ CONSOLE_API void stack_check(std::uint16_t locals, call_site where = call_site::
 // run-time error at this call instead.
 [[noreturn]] CONSOLE_API void stop_program(std::uint16_t code, call_site where = call_site::current());
 
-// Ends the program with run-time error `number` at the caller's line: the exit procedure
+// Ends the program with run-time error `error` at the caller's line: the exit procedure
 // runs, both streams are closed (output already produced is written), the report is
-// written to standard output as the last line, and the exit status is number's low 8
-// bits. Failures while closing are not reported.
-[[noreturn]] CONSOLE_API void run_error(std::uint16_t number, call_site where = call_site::current());
-[[noreturn]] inline void run_error(error_code error, call_site where = call_site::current()) {
-    run_error(error_number(error), where);
-}
+// written to standard output as the last line, and the exit status is the number's low
+// 8 bits. Failures while closing are not reported. Any number may be raised, as
+// error_code{n}.
+[[noreturn]] CONSOLE_API void run_error(error_code error, call_site where = call_site::current());
 
 // Acts on a user break or a request to end that came during the statement, then ends
 // the program with run-time error io_result, if one is pending.

@@ -10,9 +10,9 @@
 
 namespace console {
 
-// An operation slot: takes the stream, returns 0 or an error code (errors.h). Whoever
-// calls a slot stores a non-zero result in io_result.
-using stream_operation = std::uint16_t (*)(text_stream&);
+// An operation slot: takes the stream, returns its error or error_code::none. Whoever
+// calls a slot stores an error it returns in io_result.
+using stream_operation = error_code (*)(text_stream&);
 
 // A prepared stream is in one of these modes; any other value is a stream never prepared.
 inline constexpr std::uint16_t mode_closed = 0xD7B0;
@@ -36,10 +36,10 @@ struct text_stream {
     // Input: 1 when a line end's CR was the last byte of the last refill, so an LF that
     // starts the next refill still belongs to that line end; 0 otherwise.
     std::uint8_t line_end_open;
-    // Output: the error of the standard hand-over that failed, 0 while none has. From
+    // Output: the error of the standard hand-over that failed, none while none has. From
     // then on the standard hand-overs drop the buffer and fail with it again, so that no
     // byte reaches the handle after bytes that were lost.
-    std::uint16_t lost_output;
+    error_code lost_output;
     std::uint8_t* buffer;       // normally buffer_bytes
     stream_operation open_op;   // called by open_stream with the new mode already set
     stream_operation in_out_op;  // output: hand the buffer over; input: refill it
@@ -89,6 +89,6 @@ CONSOLE_API void close_stream(text_stream& stream);
 
 // The pending error, which is cleared: for a tool or a test that runs one operation
 // after another on its own streams and looks at each one's outcome.
-CONSOLE_API std::int16_t take_io_result();
+CONSOLE_API error_code take_io_result();
 
 }  // namespace console

@@ -35,12 +35,12 @@ struct text_stream;
 CONSOLE_API extern text_stream input_stream;   // standard input
 CONSOLE_API extern text_stream output_stream;  // standard output
 
-// The one pending input/output error, 0 when none. Every failing operation stores its
+// The one pending input/output error, error_code::none when none. Every failing operation stores its
 // code, so when one operation meets two failures (a hand-over fails and so does the next
 // one of the same item) the later code is the one kept. While it is not 0 every read and
 // write does nothing; check_io turns it into a run-time error, and nothing but the
-// program's end clears it. The codes are those of errors.h.
-CONSOLE_API extern std::int16_t io_result;
+// program's end clears it.
+CONSOLE_API extern error_code io_result;
 
 // CR LF, the only line end ever written.
 inline constexpr std::uint8_t line_end[2] = {13, 10};

@@ -9,7 +9,7 @@ namespace console {
 
 void check_io(call_site where) {
     program_internal::act_on_signal();
-    if (io_result != 0) run_error(static_cast<std::uint16_t>(io_result), where);
+    if (io_result != error_code::none) run_error(io_result, where);
 }
 
 }  // namespace console

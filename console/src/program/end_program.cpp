@@ -44,18 +44,18 @@ void end_program(std::uint16_t code, bool located, std::uint16_t offset) {
     while (exit_procedure != nullptr) {
         exit_procedure_t procedure = exit_procedure;
         exit_procedure = nullptr;
-        io_result = 0;
+        io_result = error_code::none;
         procedure();
     }
 
     close_stream(input_stream);
     bool had_output = output_stream.mode == mode_output;
-    io_result = 0;
+    io_result = error_code::none;
     close_stream(output_stream);
     // Output that never reached standard output must not end as a success: a normal end
     // takes the failure of the last hand-over as its run-time error, at the stop itself.
-    if (had_output && io_result != 0 && exit_code == 0 && !located) {
-        exit_code = static_cast<std::uint16_t>(io_result);
+    if (had_output && io_result != error_code::none && exit_code == 0 && !located) {
+        exit_code = error_number(io_result);
         located = true;
         error_location = {0, offset};
     }
@@ -76,8 +76,8 @@ void stop_program(std::uint16_t code, call_site where) {
     program_internal::end_program(code, false, offset_of(where));
 }
 
-void run_error(std::uint16_t number, call_site where) {
-    program_internal::end_program(number, true, offset_of(where));
+void run_error(error_code error, call_site where) {
+    program_internal::end_program(error_number(error), true, offset_of(where));
 }
 
 }  // namespace console

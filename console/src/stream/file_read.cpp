@@ -16,16 +16,22 @@ bool terminal_input_ended = false;
 
 }  // namespace
 
-std::uint16_t stream_internal::file_read(text_stream& stream) {
+platform::transfer stream_internal::read_input(const text_stream& stream, std::uint8_t* into, std::uint16_t size) {
+    if (terminal_input_ended) return {0, error_code::none};
+    platform::transfer t = platform::read_handle(stream.handle, into, size);
+    if (t.failure() == error_code::none && t.count == 0 &&
+        platform::query_handle(stream.handle) == platform::handle_kind::terminal)
+        terminal_input_ended = true;
+    return t;
+}
+
+error_code stream_internal::file_read(text_stream& stream) {
     stream.buffer_pos = 0;
     stream.buffer_end = 0;
-    if (terminal_input_ended) return 0;
-    platform::transfer t = platform::read_handle(stream.handle, stream.buffer, stream.buffer_size);
-    if (t.failure() != error_code::none) return error_number(t.failure());
+    platform::transfer t = read_input(stream, stream.buffer, stream.buffer_size);
+    if (t.failure() != error_code::none) return t.failure();
     stream.buffer_end = t.count;
-    if (t.count == 0 && platform::query_handle(stream.handle) == platform::handle_kind::terminal)
-        terminal_input_ended = true;
-    return 0;
+    return error_code::none;
 }
 
 }  // namespace console

@@ -18,13 +18,13 @@ std::uint16_t take_pending(text_stream& stream) {
 // A failed hand-over lost its bytes: it is kept, and every later hand-over of the stream
 // drops its bytes with the same error, so what reached the handle stays the start of
 // the output, without a gap (the failure may have been passing, such as a device error).
-std::uint16_t kept(text_stream& stream, error_code error) {
-    if (error != error_code::none) stream.lost_output = error_number(error);
-    return error_number(error);
+error_code kept(text_stream& stream, error_code error) {
+    if (error != error_code::none) stream.lost_output = error;
+    return error;
 }
 
 bool output_lost(text_stream& stream) {
-    if (stream.lost_output == 0) return false;
+    if (stream.lost_output == error_code::none) return false;
     take_pending(stream);
     return true;
 }
@@ -33,13 +33,13 @@ bool output_lost(text_stream& stream) {
 
 // The platform's write takes every byte or fails (a call that takes nothing is disk_full
 // there), so a hand-over has no short write of its own to report.
-std::uint16_t plain_write(text_stream& stream) {
+error_code plain_write(text_stream& stream) {
     if (output_lost(stream)) return stream.lost_output;
     std::uint16_t n = take_pending(stream);
     return kept(stream, platform::write_handle(stream.handle, stream.buffer, n).failure());
 }
 
-std::uint16_t terminal_write(text_stream& stream) {
+error_code terminal_write(text_stream& stream) {
     // A CP866 byte takes at most three bytes of UTF-8, so the buffer's worth fits here.
     static_assert(stream_buffer_size <= 128);
     std::uint8_t utf8[3 * 128];

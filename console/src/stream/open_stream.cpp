@@ -14,7 +14,7 @@ void prepare_stream(text_stream& stream) {
     stream.buffer_pos = 0;
     stream.buffer_end = 0;
     stream.line_end_open = 0;
-    stream.lost_output = 0;
+    stream.lost_output = error_code::none;
     stream.buffer = stream.buffer_bytes;
     stream.open_op = standard_open;
     stream.in_out_op = nullptr;
@@ -23,7 +23,7 @@ void prepare_stream(text_stream& stream) {
     stream.context = nullptr;
 }
 
-std::uint16_t stream_internal::standard_open(text_stream& stream) {
+error_code stream_internal::standard_open(text_stream& stream) {
     // The stream is bound to the standard handle of its mode; nothing is opened.
     if (stream.mode == mode_input) {
         stream.handle = 0;
@@ -44,7 +44,7 @@ std::uint16_t stream_internal::standard_open(text_stream& stream) {
                 break;
         }
     }
-    return 0;
+    return error_code::none;
 }
 
 void open_stream(text_stream& stream, std::uint16_t new_mode) {
@@ -58,9 +58,9 @@ void open_stream(text_stream& stream, std::uint16_t new_mode) {
     stream.buffer_pos = 0;
     stream.buffer_end = 0;
     stream.line_end_open = 0;
-    stream.lost_output = 0;
-    std::uint16_t code = stream.open_op(stream);
-    if (code != 0) {
+    stream.lost_output = error_code::none;
+    error_code code = stream.open_op(stream);
+    if (code != error_code::none) {
         keep_failure(code);
         stream.mode = mode_closed;
     }
@@ -69,7 +69,7 @@ void open_stream(text_stream& stream, std::uint16_t new_mode) {
 namespace {
 
 // A bound stream keeps its table when it is opened again.
-std::uint16_t keep_binding(text_stream&) { return 0; }
+error_code keep_binding(text_stream&) { return error_code::none; }
 
 }  // namespace
 
@@ -83,9 +83,9 @@ void bind_stream(text_stream& stream, std::uint16_t mode, const stream_operation
     stream.mode = mode;
 }
 
-std::int16_t take_io_result() {
-    std::int16_t code = io_result;
-    io_result = 0;
+error_code take_io_result() {
+    error_code code = io_result;
+    io_result = error_code::none;
     return code;
 }
 

@@ -7,7 +7,7 @@
 namespace console::stream_internal {
 
 void store_run(text_stream& stream, const std::uint8_t* source, std::uint16_t count, std::uint16_t stride) {
-    if (io_result != 0) return;
+    if (io_result != error_code::none) return;
     if (stream.mode != mode_output) {
         keep_failure(error_code::not_open_for_output);
         return;

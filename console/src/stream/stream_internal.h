@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console/stream_binding.h"
+#include "platform/platform.h"
 
 namespace console::stream_internal {
 
@@ -13,10 +14,9 @@ namespace console::stream_internal {
 // operation that meets a second failure (the next hand-over of the same item, the close
 // after a failed last hand-over, a failed conversion after a failed refill) keeps the
 // later one, as the steps of each operation store every non-zero result they get.
-inline void keep_failure(std::uint16_t code) {
-    if (code != 0) io_result = static_cast<std::int16_t>(code);
+inline void keep_failure(error_code code) {
+    if (code != error_code::none) io_result = code;
 }
-inline void keep_failure(error_code code) { keep_failure(error_number(code)); }
 
 // Stores `count` bytes, handing the buffer over each time it fills: from `source` onward
 // when stride is 1, the byte at `source` repeated when stride is 0. Nothing happens while
@@ -51,7 +51,7 @@ enum class scan_step {
 // line end before the recogniser sees anything.
 template <typename Recogniser>
 void scan_input(text_stream& stream, Recogniser&& recognise) {
-    if (io_result != 0) return;
+    if (io_result != error_code::none) return;
     if (stream.mode != mode_input) {
         keep_failure(error_code::not_open_for_input);
         return;
@@ -81,12 +81,16 @@ void scan_input(text_stream& stream, Recogniser&& recognise) {
 // after `limit` bytes. `token` must hold `limit` bytes.
 std::uint8_t read_token(text_stream& stream, std::uint8_t* token, std::uint8_t limit);
 
-// The operations that the standard open puts into the table. Each returns 0 or an error
-// code; a hand-over counts the buffer as empty even when it fails, so no byte is ever
+// The operations that the standard open puts into the table. Each returns its error, or
+// error_code::none; a hand-over counts the buffer as empty even when it fails, so no byte is ever
 // written twice.
-std::uint16_t standard_open(text_stream& stream);
-std::uint16_t file_read(text_stream& stream);       // one read of at most buffer_size bytes
-std::uint16_t plain_write(text_stream& stream);     // file, pipe or character device: the bytes as they are
-std::uint16_t terminal_write(text_stream& stream);  // a plain_write that shows CP866 as UTF-8
+// One read of the stream's handle into `into`, which takes `size` bytes; once a terminal
+// has delivered its end, the end again without asking.
+platform::transfer read_input(const text_stream& stream, std::uint8_t* into, std::uint16_t size);
+
+error_code standard_open(text_stream& stream);
+error_code file_read(text_stream& stream);       // one read of at most buffer_size bytes
+error_code plain_write(text_stream& stream);     // file, pipe or character device: the bytes as they are
+error_code terminal_write(text_stream& stream);  // a plain_write that shows CP866 as UTF-8
 
 }  // namespace console::stream_internal

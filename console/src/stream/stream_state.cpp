@@ -6,6 +6,6 @@ namespace console {
 
 text_stream input_stream;
 text_stream output_stream;
-std::int16_t io_result = 0;
+error_code io_result = error_code::none;
 
 }  // namespace console
