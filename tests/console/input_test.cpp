@@ -4,10 +4,12 @@
 #include <console/stream_binding.h>
 #include <gtest/gtest.h>
 
+#include <pty.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fake_stream.h"
 #include "stream/stream_internal.h"
@@ -329,6 +331,66 @@ TEST(FileRead, RefillsAtMost128BytesFromTheHandle) {
     EXPECT_EQ(sizes[2], 44u);
     EXPECT_EQ(sizes[3], 0u);
     close(fds[0]);
+}
+
+// The standard open reads a terminal as CP866 and anything else byte for byte.
+TEST(StandardOpen, ReadsATerminalThroughTerminalRead) {
+    int typist = -1, terminal = -1, pipe_ends[2];
+    ASSERT_EQ(openpty(&typist, &terminal, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    const int saved_input = dup(0);
+    const struct {
+        int input;
+        stream_operation refill;
+    } rows[] = {{terminal, stream_internal::terminal_read}, {pipe_ends[0], stream_internal::file_read}};
+    for (const auto& r : rows) {
+        ASSERT_EQ(dup2(r.input, 0), 0);
+        text_stream s{};
+        prepare_stream(s);
+        open_stream(s, mode_input);
+        EXPECT_EQ(s.in_out_op, r.refill) << (r.input == terminal ? "a terminal" : "a pipe");
+    }
+    dup2(saved_input, 0);
+    for (int fd : {saved_input, typist, terminal, pipe_ends[0], pipe_ends[1]}) close(fd);
+}
+
+// At a terminal the typed text is UTF-8 on every host; the layer reads each character as
+// its CP866 byte, also one that the end of a read cut in two.
+TEST(TerminalRead, TypedCharactersArriveAsCp866) {
+    const struct {
+        const char* why;
+        std::string typed;                 // one line, as the terminal hands it over
+        std::vector<std::string> refills;  // what each refill gives the layer
+    } rows[] = {
+        {"letters and ASCII", "жЖ1 ab\n", {"\xA6\x86" "1 ab\n"}},
+        {"the rest of the upper half", "╬\u00A0ёЁ№\n", {"\xCE\xFF\xF1\xF0\xFC\n"}},
+        {"a letter cut by the end of a read: its last byte read on its own", std::string(124, 'a') + "ж\n",
+         {std::string(124, 'a') + "\xA6", "\n"}},
+        {"a character of three bytes cut after its second", std::string(123, 'a') + "€\n",
+         {std::string(123, 'a') + "?", "\n"}},
+        {"a character of four bytes cut after its first", std::string(124, 'a') + "\U0001F600\n",
+         {std::string(124, 'a') + "?", "\n"}},
+        {"a lead whose next byte continues nothing", std::string(124, 'a') + "\xD0" "5\n",
+         {std::string(124, 'a') + "?5", "\n"}},
+        {"a character that CP866 lacks", "€5\n", {"?5\n"}},
+        {"a byte that begins no character", "\xB6" "1\n", {"?1\n"}},
+        {"a lead without its continuation", "\xD0x\n", {"?x\n"}},
+        {"a character written longer than it needs", "\xC0\xB1\n", {"?\n"}},
+    };
+    for (const auto& r : rows) {
+        int terminal = -1, typist = -1;
+        ASSERT_EQ(openpty(&typist, &terminal, nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(write(typist, r.typed.data(), r.typed.size()), static_cast<ssize_t>(r.typed.size()));
+        text_stream s{};
+        bind_stream(s, mode_input, {.in_out = stream_internal::terminal_read});
+        s.handle = static_cast<std::uint16_t>(terminal);
+        for (const std::string& refill : r.refills) {
+            EXPECT_EQ(stream_internal::terminal_read(s), error_code::none) << r.why;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.buffer), s.buffer_end), refill) << r.why;
+        }
+        close(terminal);
+        close(typist);
+    }
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace console::platform {
 enum class handle_kind : std::uint8_t {
     file,      // a disk file, a pipe, a socket, or a handle that cannot be queried
     device,    // a character device that is not a terminal, such as /dev/null
-    terminal,  // a terminal: its output is UTF-8 text
+    terminal,  // a terminal: its text, typed and shown, is UTF-8
 };
 
 handle_kind query_handle(std::uint16_t handle);

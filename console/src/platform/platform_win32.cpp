@@ -181,12 +181,13 @@ LONG WINAPI on_exception(EXCEPTION_POINTERS* exception) {
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
-// The typed characters as CP866 bytes; each UTF-16 unit gives one byte, "?" where CP866
-// has none.
+// The typed characters as UTF-8, a terminal's text on every host; a UTF-16 unit takes at
+// most three bytes of it, so a read asks for no more units than fit.
 transfer read_console(HANDLE h, std::uint8_t* buffer, std::uint16_t size) {
     constexpr DWORD most = 256;
     wchar_t typed[most];
-    DWORD wanted = size < most ? size : most;
+    const DWORD fit = size / 3 > 0 ? size / 3 : 1;
+    DWORD wanted = fit < most ? fit : most;
     for (;;) {
         DWORD n = 0;
         if (!enter_call(transfer_kind::read)) {
@@ -198,7 +199,7 @@ transfer read_console(HANDLE h, std::uint8_t* buffer, std::uint16_t size) {
         leave_call();
         if (!read && error != ERROR_OPERATION_ABORTED) return {0, error_of(error)};
         if (read && n > 0) {
-            int bytes = WideCharToMultiByte(866, 0, typed, static_cast<int>(n), reinterpret_cast<char*>(buffer),
+            int bytes = WideCharToMultiByte(CP_UTF8, 0, typed, static_cast<int>(n), reinterpret_cast<char*>(buffer),
                                             size, nullptr, nullptr);
             if (bytes <= 0) return {0, error_of(GetLastError())};
             return {static_cast<std::uint16_t>(bytes), error_code::none};

@@ -27,7 +27,8 @@ error_code stream_internal::standard_open(text_stream& stream) {
     // The stream is bound to the standard handle of its mode; nothing is opened.
     if (stream.mode == mode_input) {
         stream.handle = 0;
-        stream.in_out_op = file_read;
+        stream.in_out_op = platform::query_handle(stream.handle) == platform::handle_kind::terminal ? terminal_read
+                                                                                                    : file_read;
         stream.flush_op = nullptr;
     } else {
         stream.handle = 1;

@@ -90,6 +90,7 @@ platform::transfer read_input(const text_stream& stream, std::uint8_t* into, std
 
 error_code standard_open(text_stream& stream);
 error_code file_read(text_stream& stream);       // one read of at most buffer_size bytes
+error_code terminal_read(text_stream& stream);   // a file_read of a terminal's UTF-8 as CP866
 error_code plain_write(text_stream& stream);     // file, pipe or character device: the bytes as they are
 error_code terminal_write(text_stream& stream);  // a plain_write that shows CP866 as UTF-8
 
