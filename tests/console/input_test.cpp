@@ -248,7 +248,7 @@ TEST(LineEnds, CrEndingARefillOverSeveralReadsInARow) {
             }
         }
         EXPECT_EQ(trace, r.trace) << r.name;
-        EXPECT_EQ(io_result, 0) << r.name;
+        EXPECT_EQ(io_result, error_code::none) << r.name;
     }
 }
 

@@ -275,7 +275,7 @@ TEST(StackCheck, UnderEveryStackLimit) {
 // stream, once, by whichever way the program ends: its binder's close finds it still open
 // for input, with the bytes it left unread, and may still write to the output.
 std::string end_input;  // what the bound input delivers, one refill
-std::uint16_t refill_once(text_stream& s) {
+error_code refill_once(text_stream& s) {
     s.buffer_pos = 0;
     s.buffer_end = 0;
     if (!end_input.empty()) {
@@ -283,14 +283,14 @@ std::uint16_t refill_once(text_stream& s) {
         s.buffer_end = static_cast<std::uint16_t>(end_input.size());
         end_input.clear();
     }
-    return 0;
+    return error_code::none;
 }
-std::uint16_t note_input_close(text_stream& s) {
+error_code note_input_close(text_stream& s) {
     char note[64];
     std::snprintf(note, sizeof note, "close(%s, %d unread) ", s.mode == mode_input ? "input" : "not input",
                   s.buffer_end - s.buffer_pos);
     say(note);
-    return 0;
+    return error_code::none;
 }
 
 TEST(ProgramEnd, TheInputClosesAfterTheExitProceduresAndBeforeTheOutput) {
@@ -301,8 +301,8 @@ TEST(ProgramEnd, TheInputClosesAfterTheExitProceduresAndBeforeTheOutput) {
         int exit_code;
     } rows[] = {
         {"normal stop", [] { stop_program(0); }, 0, 0},
-        {"run-time error", [] { run_error(106); }, __LINE__, 106},
-        {"failed statement", [] { io_result = 162; check_io(); }, __LINE__, 162},
+        {"run-time error", [] { run_error(error_code::invalid_number); }, __LINE__, 106},
+        {"failed statement", [] { io_result = error_code::device_failure; check_io(); }, __LINE__, 162},
     };
     for (const auto& r : rows) {
         const auto end = r.end;

@@ -28,24 +28,24 @@ struct recorder {
     std::string log;
 
     static recorder& of(text_stream& s) { return *static_cast<recorder*>(s.context); }
-    static std::uint16_t in_out(text_stream& s) {
+    static error_code in_out(text_stream& s) {
         recorder& self = of(s);
         if (s.mode == mode_output) {
             self.log += "[" + std::string(reinterpret_cast<const char*>(s.buffer), s.buffer_pos) + "]";
             s.buffer_pos = 0;
-            return 0;
+            return error_code::none;
         }
         s.buffer_pos = 0;
         s.buffer_end = 0;
-        if (self.next == self.chunks.size()) return 0;
+        if (self.next == self.chunks.size()) return error_code::none;
         const std::string& chunk = self.chunks[self.next++];
         std::memcpy(s.buffer, chunk.data(), chunk.size());
         s.buffer_end = static_cast<std::uint16_t>(chunk.size());
-        return 0;
+        return error_code::none;
     }
-    static std::uint16_t close(text_stream& s) {
+    static error_code close(text_stream& s) {
         of(s).log += "close(" + std::to_string(s.buffer_end - s.buffer_pos) + " unread) ";
-        return 0;
+        return error_code::none;
     }
 };
 
@@ -63,7 +63,7 @@ struct life_row {
 struct reading {
     std::string read;
     void number(std::int32_t n) { read += std::to_string(n) + " "; }
-    void error() { read += "error " + std::to_string(take_io_result()) + " "; }
+    void error() { read += "error " + std::to_string(error_number(take_io_result())) + " "; }
 };
 
 TEST(StreamLife, OpenedAgainWrittenAndReadAgain) {
@@ -175,25 +175,25 @@ TEST(StreamLife, OpenedAgainAfterItsOutputWasLost) {
     ASSERT_EQ(fcntl(handle, F_GETFD), -1);
     text_stream stream{};
     prepare_stream(stream);
-    stream.open_op = [](text_stream& s) -> std::uint16_t {
+    stream.open_op = [](text_stream& s) -> error_code {
         s.handle = static_cast<std::uint16_t>(handle);
         s.in_out_op = s.flush_op = stream_internal::plain_write;
-        return 0;
+        return error_code::none;
     };
     take_io_result();
     open_stream(stream, mode_output);
     write_text(stream, bytes_of("lost"));
     end_write(stream);
-    EXPECT_EQ(take_io_result(), 6);
+    EXPECT_EQ(take_io_result(), error_code::invalid_handle);
     handle = fds[1];  // the handle works now, but the stream's output stays lost
     write_text(stream, bytes_of("dropped"));
     end_write(stream);
-    EXPECT_EQ(take_io_result(), 6);
+    EXPECT_EQ(take_io_result(), error_code::invalid_handle);
     open_stream(stream, mode_output);
-    EXPECT_EQ(take_io_result(), 6);  // the close of the lost output
+    EXPECT_EQ(take_io_result(), error_code::invalid_handle);  // the close of the lost output
     write_text(stream, bytes_of("found"));
     end_write(stream);
-    EXPECT_EQ(take_io_result(), 0);
+    EXPECT_EQ(take_io_result(), error_code::none);
     close_stream(stream);
     close(fds[1]);
     std::string received;

@@ -5,7 +5,7 @@
 // through WriteConsoleW, so it reads the same whatever code page the console is set to;
 // what is typed at it comes in as UTF-16 through ReadConsoleW, in the console's own line
 // mode (it echoes and edits the line, Enter delivers CR LF), and is handed to the layer
-// as the CP866 bytes of those characters. The console's code pages are never changed.
+// as UTF-8, a terminal's text on every host. The console's code pages are never changed.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif

@@ -58,7 +58,7 @@ error_code stream_internal::terminal_read(text_stream& stream) {
     static_assert(stream_buffer_size > most_cut);
     std::uint8_t typed[stream_buffer_size];
     const std::uint16_t asked = static_cast<std::uint16_t>(stream.buffer_size - most_cut);
-    platform::transfer t = platform::read_handle(stream.handle, typed, asked);
+    platform::transfer t = read_input(stream, typed, asked);
     std::uint16_t count = t.failure() == error_code::none ? t.count : 0;
     // Where the last character begins: at most most_cut continuation bytes follow a lead.
     std::uint16_t last = count;
@@ -67,7 +67,7 @@ error_code stream_internal::terminal_read(text_stream& stream) {
         if (!continues(typed[last])) break;
     }
     for (std::uint16_t need = count == 0 ? 0 : character_length(typed[last]); count - last < need;) {
-        platform::transfer more = platform::read_handle(stream.handle, typed + count, 1);
+        platform::transfer more = read_input(stream, typed + count, 1);
         if (more.failure() != error_code::none) {
             t = more;
             count = 0;
