@@ -144,8 +144,8 @@ FAULTS = [
      '    switch', 'a break in the end sequence starting it again'),
     # The end of a statement: a break taken there.
     ('check_io.cpp', '    program_internal::act_on_signal();\n', '', 'a break not taken at the end of a statement'),
-    ('check_io.cpp', 'if (io_result != 0) run_error',
-     'if (io_result > 101) run_error', 'failures below 102 not reported'),
+    ('check_io.cpp', 'if (io_result != error_code::none) run_error',
+     'if (error_number(io_result) > 101) run_error', 'failures below 102 not reported'),
     # The tool on non-blocking standard streams, interrupted reads and writes.
     ('host_io.h', 'pollfd ready{fd, POLLIN, 0};',
      'pollfd ready{fd, POLLOUT, 0};', 'the tool waiting for the wrong event on non-blocking input'),
