@@ -649,6 +649,19 @@ testing::AssertionResult ended_at_once_by(pty_session& session, int signal_numbe
 
 class SignalInTheEnd : public testing::TestWithParam<signal_in_the_end> {};
 
+// Where SIGHUP was ignored when the program started (nohup, trap '' HUP), a closed
+// terminal is the end of the input, as its user asked: every later number reads 0 and the
+// program runs to its end.
+TEST(ClosedTerminal, WithSighupIgnoredIsTheEndOfTheInput) {
+    temporary_file out;
+    pty_session session(program_path("addition"),
+                        pty_options{.stdout_file = out.path, .ignored_signals = {SIGHUP}, .under_a_shell = true});
+    ASSERT_TRUE(session.waits_for_input());
+    session.hang_up();
+    ASSERT_TRUE(session.exits_with(0));
+    EXPECT_EQ(escaped(out.contents()), escaped(test_support::cp866("введите 2 числа a,b\r\na=b=d=0\r\n")));
+}
+
 // A signal while the program's end writes to a terminal that takes its output slowly (a
 // serial line, a slow remote link; here 200 bytes every 10 ms) ends the program
 // promptly, with the code the signal gives, instead of after the whole end is written.
