@@ -4,7 +4,7 @@
 // a prefix of its own (configuration, pid file, logs, temporary files) and never as root:
 // started as root, it runs as nobody, and the folders it reads are opened to others.
 import { execFileSync, spawn } from "node:child_process";
-import { chmodSync, chownSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { chmodSync, mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -74,11 +74,12 @@ http {
 `;
 }
 
-// Opens `dir` and the folders above it to others' reading, as a web server's folder is.
+// Opens `dir` and the folders above it to others' reading, as a web server's folder is
+// (a temporary folder is not); a folder already open is left as it is.
 function readableByOthers(dir) {
     for (let path = resolve(dir); path !== "/"; path = resolve(path, "..")) {
-        const mode = execFileSync("stat", ["-c", "%a", path]).toString().trim();
-        chmodSync(path, parseInt(mode, 8) | 0o005);
+        const mode = statSync(path).mode & 0o7777;
+        if ((mode & 0o005) !== 0o005) chmodSync(path, mode | 0o005);
     }
     execFileSync("chmod", ["-R", "o+rX", dir]);
 }
