@@ -12,7 +12,6 @@
 //    opening lines and the first prompt, written at once, must arrive as one. The typed
 //    keys are not announced: the screen reader speaks them itself as they are typed.
 export const LOG_ROWS = 1025;
-const ANNOUNCEMENTS_KEPT = 20; // earlier ones are removed, which is not announced
 const ANNOUNCEMENT_CHARACTERS = 8192; // of a long one, the end (where the prompt is)
 
 export class DialogueLog {
@@ -73,12 +72,16 @@ export class DialogueLog {
         if (text.trim() === "") return;
         const item = document.createElement("div");
         item.textContent = text;
-        this.announcements.append(item);
-        while (this.announcements.childElementCount > ANNOUNCEMENTS_KEPT) this.announcements.firstElementChild.remove();
+        // Only the latest one is kept: the region is read with the page's text too, after
+        // the log, where the earlier ones would repeat it. Removed, they are not announced.
+        this.announcements.replaceChildren(item);
     }
 
     // The echo of the whole line being typed, after each change.
     typing(echo) {
+        // Heard by now (a key stops what the screen reader still holds to say): out of the
+        // page's text, which the log already holds.
+        this.announcements.replaceChildren();
         this.echoed = echo.length;
         this.shown = Math.min(this.shown, echo.length);
         if (this.typed === null) {

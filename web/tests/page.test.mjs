@@ -201,15 +201,24 @@ async function accessibleRows(page, role) {
 describe("the dialogue reaches assistive technology", () => {
     test("the whole dialogue in a log that is not announced; the program's output announced as it comes", async () => {
         await withPage(async (terminal, page) => {
-            const announced = () => page.evaluate(() => [...document.getElementById("announcements").children].map((a) => a.textContent));
             assert.ok(await terminal.open(url("addition")));
             // The opening line and the prompt, written at once, are one announcement.
             const [opening, prompt] = (await terminal.screen()).filter((row) => row !== "");
             await page.waitForFunction(() => document.getElementById("announcements").childElementCount > 0);
+            // Each announcement from now on, as it is added (the region keeps only the last).
+            await page.evaluate(() => {
+                const region = document.getElementById("announcements");
+                window.announcedSoFar = [...region.children].map((a) => a.textContent);
+                new MutationObserver((changes) => {
+                    for (const change of changes) for (const node of change.addedNodes) window.announcedSoFar.push(node.textContent);
+                }).observe(region, { childList: true });
+            });
+            const announced = () => page.evaluate(() => [...window.announcedSoFar]);
             assert.deepEqual(await announced(), [`${opening}\n${prompt}`]);
             for (const [step, announcement] of [["2\r", "b="], ["3", null], ["\r", null]]) {
                 const before = await announced();
                 await terminal.send(step);
+                if (announcement) await page.waitForFunction((n) => window.announcedSoFar.length > n, before.length);
                 const log = await accessibleRows(page, "log");
                 const screen = (await terminal.screen()).filter((row) => row !== "");
                 assert.deepEqual(log.rows, screen, JSON.stringify(step));
@@ -228,7 +237,9 @@ describe("the dialogue reaches assistive technology", () => {
             assert.deepEqual(region, { live: "polite", relevant: "additions", named: false }); // a name is said before each one
             await talk(terminal, [], true);
             // The end, said as a phrase (with the program's last output, if any).
+            await page.waitForFunction(() => window.announcedSoFar.at(-1).includes("exit code"));
             const last = (await announced()).at(-1).split("\n");
+            assert.equal(await page.evaluate(() => document.getElementById("announcements").childElementCount), 1);
             assert.equal(last.at(-1), `Код завершения exit code: ${await terminal.exitCode()}`);
         });
     });
