@@ -10,10 +10,16 @@
 #include <string_view>
 
 #include "console/real6.h"
+#include "reference_uint128.h"
 
 namespace real_test {
 
+// The compiler's own 128-bit integer where it has one, else the tests' plain one.
+#if defined(__SIZEOF_INT128__)
 __extension__ typedef unsigned __int128 uint128;
+#else
+using uint128 = reference_uint128;
+#endif
 
 // Unsigned, 384 bits: room for a 40-bit significand moved up by 255 places and more.
 class wide {

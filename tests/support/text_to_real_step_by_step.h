@@ -21,7 +21,7 @@ namespace test_support {
 
 namespace step_by_step_detail {
 
-__extension__ typedef unsigned __int128 uint128;
+using real_test::uint128;
 
 inline bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 

@@ -8,19 +8,14 @@
 
 namespace console::real_internal {
 
-// (high × 2^64 + low) / divisor for a quotient known to fit 64 bits (high below
-// divisor). On x86-64 that is one divide instruction; the general 128-bit division
-// routine costs about half as much again per quotient. The dividend comes in its two
-// halves, each formed by a plain shift: formed as one 128-bit shift, GCC takes the high
-// half from a double shift, which costs the division a nanosecond on its way.
-inline std::uint64_t narrow_quotient(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
-#if defined(__x86_64__)
-    std::uint64_t quotient, remainder;
-    asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor));
-    return quotient;
-#else
-    return static_cast<std::uint64_t>((static_cast<uint128>(high) << 64 | low) / divisor);
-#endif
+// ⌊Mx × 2^41 / My⌋ for significands Mx, My in [2^39, 2^40), in two divisions of 64 bits
+// by 64: 21 quotient bits, then 20 from the remainder (below My); Mx × 2^21 and the
+// remainder × 2^20 both stay below 2^61. Exact, as one division of 128 bits by 64 would
+// be; that division is one instruction on x86-64 alone, and a routine of many steps
+// elsewhere (WebAssembly's takes 2.7 times as long as these two divisions).
+constexpr std::uint64_t significand_quotient(std::uint64_t mx, std::uint64_t my) {
+    const std::uint64_t high = (mx << 21) / my, rest = (mx << 21) % my;
+    return high << 20 | (rest << 20) / my;
 }
 
 // The magnitude of x / y, unrounded.
@@ -29,7 +24,7 @@ inline working_value quotient_of(working_value x, working_value y) {
     // Q = (Mx × 2^41) div My has 42 bits when Mx ≥ My, else 41; only its leading 41 bits
     // (40 and the rounding bit) count, so the working significand is Q moved up to 48 bits.
     const unsigned wide = mx >= my ? 1u : 0u;
-    const std::uint64_t quotient = narrow_quotient(mx >> (64 - 41), mx << 41, my);
+    const std::uint64_t quotient = significand_quotient(mx, my);
     return {x.exponent - y.exponent + exponent_bias - 1 + static_cast<int>(wide), quotient << (7 - wide)};
 }
 

@@ -14,10 +14,10 @@ namespace console::real_internal {
 // significands' product moved up by 8): one shift fewer on x's way, which in the chains
 // of the functions is the running value's.
 inline working_value product_of(working_value x, working_value y) {
-    const uint128 product = static_cast<uint128>(x.working) * (y.working >> guard_bits);
-    const unsigned top = static_cast<unsigned>(product >> 87);
+    const uint128 product = wide_product(x.working, y.working >> guard_bits);
+    const unsigned top = static_cast<unsigned>(product.high() >> (87 - 64));
     // In two shifts, the wide one by a constant: a variable shift of 128 bits costs a branch.
-    const auto working = static_cast<std::uint64_t>(product >> 39) >> top;
+    const std::uint64_t working = (product >> 39).low() >> top;
     return {x.exponent + y.exponent - exponent_bias + static_cast<int>(top), working};
 }
 

@@ -17,15 +17,14 @@ namespace console::real_internal {
 // exactly 41 bits (5^16 has 38, 5^20 has 47), so the bits below the rounding bit are
 // never all zero when it is set.
 constexpr real_word nearest_word(uint128 n) {
-    const auto high = static_cast<std::uint64_t>(n >> 64);
-    int bits = high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(n));
+    int bits = bit_width(n);
     std::uint64_t kept;
     if (bits <= significand_bits) {
-        kept = static_cast<std::uint64_t>(n << (significand_bits - bits));
+        kept = (n << (significand_bits - bits)).low();
     } else {
         const int dropped = bits - significand_bits;
-        kept = static_cast<std::uint64_t>(n >> dropped);
-        kept += static_cast<std::uint64_t>(n >> (dropped - 1)) & 1;
+        kept = (n >> dropped).low();
+        kept += (n >> (dropped - 1)).low() & 1;
         if (kept == exact_integer_limit) {
             kept >>= 1;
             ++bits;
@@ -36,7 +35,7 @@ constexpr real_word nearest_word(uint128 n) {
 
 constexpr uint128 exact_power_of_ten(int n) {
     uint128 p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
+    for (int i = 0; i < n; ++i) p = (p << 3) + (p << 1);
     return p;
 }
 

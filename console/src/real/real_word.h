@@ -11,12 +11,9 @@
 
 #include "console/errors.h"
 #include "console/real6.h"
+#include "real/real_uint128.h"
 
 namespace console::real_internal {
-
-// Wide enough for the exact 80-bit product of two significands and the 81-bit dividend
-// of a quotient; __extension__ because ISO C++ has no 128-bit integer.
-__extension__ typedef unsigned __int128 uint128;
 
 using real_word = std::uint64_t;
 

@@ -1,0 +1,185 @@
+// The 128-bit unsigned integer of the real leaf: a pair of 64-bit words with the few
+// operations the leaf needs (the full product of two words, division by one word, shifts,
+// addition, comparison). ISO C++ has no 128-bit integer, and 32-bit targets (armhf, i686)
+// have none at all, so the leaf never names a compiler's own type: it uses this one.
+//
+// Two forms with one interface and one meaning, bit for bit:
+// - uint128_words::uint128 computes on 32-bit digits and compiles everywhere; division is
+//   long division with two 32-bit quotient digits (Knuth's algorithm D on a normalised
+//   divisor), never a loop over bits.
+// - uint128_native::uint128 wraps the compiler's unsigned __int128 where it has one
+//   (__SIZEOF_INT128__), which every 64-bit target here does.
+// real_internal::uint128 is the native form where there is one, else the words form; the
+// tests compile both and compare them with each other and with the compiler's type.
+#pragma once
+
+#include <bit>
+#include <compare>
+#include <cstdint>
+
+namespace console::real_internal {
+
+namespace uint128_words {
+
+class uint128 {
+public:
+    constexpr uint128() = default;
+    constexpr uint128(std::uint64_t low) : low_{low} {}  // NOLINT: widening, as for the built-in integers
+    constexpr uint128(std::uint64_t high, std::uint64_t low) : high_{high}, low_{low} {}
+
+    constexpr std::uint64_t high() const { return high_; }
+    constexpr std::uint64_t low() const { return low_; }
+
+    friend constexpr uint128 operator+(uint128 a, uint128 b) {
+        const std::uint64_t low = a.low_ + b.low_;
+        return {a.high_ + b.high_ + (low < a.low_ ? 1u : 0u), low};
+    }
+    friend constexpr uint128 operator-(uint128 a, uint128 b) {
+        return {a.high_ - b.high_ - (a.low_ < b.low_ ? 1u : 0u), a.low_ - b.low_};
+    }
+    friend constexpr uint128 operator|(uint128 a, uint128 b) { return {a.high_ | b.high_, a.low_ | b.low_}; }
+    friend constexpr uint128 operator&(uint128 a, uint128 b) { return {a.high_ & b.high_, a.low_ & b.low_}; }
+    // 0 ≤ places < 128, as for the built-in shifts.
+    friend constexpr uint128 operator<<(uint128 a, int places) {
+        if (places >= 64) return {a.low_ << (places - 64), 0};
+        if (places == 0) return a;
+        return {a.high_ << places | a.low_ >> (64 - places), a.low_ << places};
+    }
+    friend constexpr uint128 operator>>(uint128 a, int places) {
+        if (places >= 64) return {0, a.high_ >> (places - 64)};
+        if (places == 0) return a;
+        return {a.high_ >> places, a.low_ >> places | a.high_ << (64 - places)};
+    }
+    friend constexpr bool operator==(uint128 a, uint128 b) = default;
+    friend constexpr std::strong_ordering operator<=>(uint128 a, uint128 b) {
+        return a.high_ != b.high_ ? a.high_ <=> b.high_ : a.low_ <=> b.low_;
+    }
+
+private:
+    std::uint64_t high_ = 0;
+    std::uint64_t low_ = 0;
+};
+
+// a × b, all 128 bits, from four 32 × 32-bit products: the middle column's sum of three
+// 32-bit parts cannot carry out of 64 bits.
+constexpr uint128 wide_product(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t digit = 0xFFFF'FFFF;
+    const std::uint64_t a0 = a & digit, a1 = a >> 32, b0 = b & digit, b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const std::uint64_t middle = (p00 >> 32) + (p01 & digit) + (p10 & digit);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), middle << 32 | (p00 & digit)};
+}
+
+struct narrow_division {
+    std::uint64_t quotient;
+    std::uint64_t remainder;
+};
+
+// n / d for a quotient known to fit 64 bits (n.high() < d, so d is not zero): the
+// divisor normalised to its top bit, then two quotient digits of 32 bits, each estimated
+// from the leading digits and corrected at most twice (Knuth, TAOCP 4.3.1, algorithm D,
+// in the two-digit form of Hacker's Delight's divlu).
+constexpr narrow_division narrow_divmod(uint128 n, std::uint64_t d) {
+    constexpr std::uint64_t base = std::uint64_t{1} << 32, digit = base - 1;
+    const int shift = std::countl_zero(d);
+    d <<= shift;
+    const std::uint64_t d1 = d >> 32, d0 = d & digit;
+    const uint128 normalised = n << shift;
+    const std::uint64_t top = normalised.high(), n1 = normalised.low() >> 32, n0 = normalised.low() & digit;
+
+    std::uint64_t q1 = top / d1, rest = top - q1 * d1;
+    while (q1 >= base || q1 * d0 > (rest << 32 | n1)) {
+        --q1;
+        rest += d1;
+        if (rest >= base) break;
+    }
+    const std::uint64_t middle = (top << 32 | n1) - q1 * d;
+    std::uint64_t q0 = middle / d1;
+    rest = middle - q0 * d1;
+    while (q0 >= base || q0 * d0 > (rest << 32 | n0)) {
+        --q0;
+        rest += d1;
+        if (rest >= base) break;
+    }
+    return {q1 << 32 | q0, ((middle << 32 | n0) - q0 * d) >> shift};
+}
+
+}  // namespace uint128_words
+
+#if defined(__SIZEOF_INT128__)
+namespace uint128_native {
+
+__extension__ typedef unsigned __int128 native_uint128;
+
+class uint128 {
+public:
+    constexpr uint128() = default;
+    constexpr uint128(std::uint64_t low) : value_{low} {}  // NOLINT: widening, as for the built-in integers
+    constexpr uint128(std::uint64_t high, std::uint64_t low) : value_{native_uint128{high} << 64 | low} {}
+    static constexpr uint128 of(native_uint128 v) {
+        uint128 r;
+        r.value_ = v;
+        return r;
+    }
+
+    constexpr native_uint128 native() const { return value_; }
+    constexpr std::uint64_t high() const { return static_cast<std::uint64_t>(value_ >> 64); }
+    constexpr std::uint64_t low() const { return static_cast<std::uint64_t>(value_); }
+
+    friend constexpr uint128 operator+(uint128 a, uint128 b) { return of(a.value_ + b.value_); }
+    friend constexpr uint128 operator-(uint128 a, uint128 b) { return of(a.value_ - b.value_); }
+    friend constexpr uint128 operator|(uint128 a, uint128 b) { return of(a.value_ | b.value_); }
+    friend constexpr uint128 operator&(uint128 a, uint128 b) { return of(a.value_ & b.value_); }
+    friend constexpr uint128 operator<<(uint128 a, int places) { return of(a.value_ << places); }
+    friend constexpr uint128 operator>>(uint128 a, int places) { return of(a.value_ >> places); }
+    friend constexpr bool operator==(uint128 a, uint128 b) = default;
+    friend constexpr std::strong_ordering operator<=>(uint128 a, uint128 b) { return a.value_ <=> b.value_; }
+
+private:
+    native_uint128 value_ = 0;
+};
+
+constexpr uint128 wide_product(std::uint64_t a, std::uint64_t b) { return uint128::of(native_uint128{a} * b); }
+
+using uint128_words::narrow_division;
+
+// The compiler's own division; the leaf divides at run time only in its two-step form
+// (real_div.h), so this serves the tables formed at compile time.
+constexpr narrow_division narrow_divmod(uint128 n, std::uint64_t d) {
+    return {static_cast<std::uint64_t>(n.native() / d), static_cast<std::uint64_t>(n.native() % d)};
+}
+
+}  // namespace uint128_native
+
+using uint128_native::narrow_divmod;
+using uint128_native::uint128;
+using uint128_native::wide_product;
+#else
+using uint128_words::narrow_divmod;
+using uint128_words::uint128;
+using uint128_words::wide_product;
+#endif
+using uint128_words::narrow_division;
+
+// What both forms share, on either form.
+template <class Wide>
+struct wide_division {
+    Wide quotient;
+    std::uint64_t remainder;
+};
+
+// n / d for any n and a non-zero d: the high word's own division, then the narrow one.
+template <class Wide>
+constexpr wide_division<Wide> divmod(Wide n, std::uint64_t d) {
+    const std::uint64_t high = n.high() / d;
+    const auto low = narrow_divmod(Wide{n.high() % d, n.low()}, d);
+    return {Wide{high, low.quotient}, low.remainder};
+}
+
+// The number of bits up to the leading 1, 0 for zero.
+template <class Wide>
+constexpr int bit_width(Wide n) {
+    return n.high() != 0 ? 128 - std::countl_zero(n.high()) : static_cast<int>(std::bit_width(n.low()));
+}
+
+}  // namespace console::real_internal
