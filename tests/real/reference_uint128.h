@@ -63,6 +63,7 @@ public:
         return of(a.high_ >> places, a.low_ >> places | a.high_ << (64 - places));
     }
     constexpr reference_uint128& operator*=(reference_uint128 b) { return *this = *this * b; }
+    constexpr reference_uint128& operator++() { return *this = *this + 1; }
     friend constexpr bool operator==(reference_uint128 a, reference_uint128 b) = default;
     friend constexpr std::strong_ordering operator<=>(reference_uint128 a, reference_uint128 b) {
         return a.high_ != b.high_ ? a.high_ <=> b.high_ : a.low_ <=> b.low_;

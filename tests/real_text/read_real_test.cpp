@@ -280,7 +280,7 @@ TEST(ReadRealProperty, TypedIntegersBelowTwoToTheFortyAreExact) {
         int sign = static_cast<int>(random() % 3);
         if (sign == 1) token += '-';
         if (sign == 2) token += '+';
-        token += std::string(random() % 4 == 0 ? random() % 20 : 0, '0');
+        token += std::string(static_cast<std::size_t>(random() % 4 == 0 ? random() % 20 : 0), '0');
         token += std::to_string(magnitude);
         switch (random() % 4) {
             case 0: token += '.'; break;

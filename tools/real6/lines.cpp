@@ -77,21 +77,23 @@ struct line_tokens {
 };
 
 // The index of the first byte from `at` on that ends a token: a blank or a line end.
-// Eight bytes at a time: every such byte is below 0x21, and the lowest byte that the
-// word test marks is the first one below 0x21 (a mark above it may be false), which is
-// then looked at alone.
+// Eight bytes at a time: every such byte is below 0x21, and the word test marks exactly
+// those bytes (the low seven bits of each byte plus 0x5F carry into its top bit, never into
+// the next byte), so the first mark in memory order is the first such byte, whichever end
+// of the word the processor loads first; that byte is then looked at alone.
 std::size_t token_end(std::size_t at) {
-    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-    constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7F, highs = 0x8080808080808080;
+    constexpr std::uint64_t to_top_bit = 0x5F5F5F5F5F5F5F5F;  // 0x80 - 0x21 in every byte
     for (;;) {
         std::uint64_t word;
         std::memcpy(&word, input + at, sizeof word);
-        const std::uint64_t marks = (word - ones * 0x21) & ~word & highs;
+        const std::uint64_t marks = ~(((word & lows) + to_top_bit) | word) & highs;
         if (marks == 0) {
             at += 8;
             continue;
         }
-        at += static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+        const int before = std::endian::native == std::endian::little ? std::countr_zero(marks) : std::countl_zero(marks);
+        at += static_cast<std::size_t>(before) / 8;
         if (kinds[input[at]] != token_byte) return at;
         ++at;  // a control byte within the token
     }
