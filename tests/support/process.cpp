@@ -126,7 +126,12 @@ std::string read_all(int fd) {
 
 const char* program_runner() {
     const char* runner = std::getenv("CONSOLE_TEST_RUNNER");
-    return runner != nullptr && *runner != '\0' ? runner : nullptr;
+    if (runner != nullptr && *runner != '\0') return runner;
+#ifdef CONSOLE_TEST_EMULATOR
+    return CONSOLE_TEST_EMULATOR;
+#else
+    return nullptr;
+#endif
 }
 
 std::string program_command(const std::string& path) {

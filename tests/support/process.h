@@ -64,8 +64,8 @@ struct run_result {
 };
 
 // The program that starts the one under test, from the environment variable
-// CONSOLE_TEST_RUNNER ("wine" for the Windows programs), or null when the programs are
-// started directly.
+// CONSOLE_TEST_RUNNER ("wine" for the Windows programs), else the emulator of a cross
+// build (qemu-user), or null when the programs are started directly.
 const char* program_runner();
 
 // The shell command that starts the program at `path`: through the runner, if any.

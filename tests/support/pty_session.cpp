@@ -1,5 +1,6 @@
 #include "pty_session.h"
 
+#include "process.h"
 #include "process_state.h"
 
 #include <fcntl.h>
@@ -82,7 +83,11 @@ pty_session::pty_session(const std::string& program, const pty_options& options)
     : start_(std::chrono::steady_clock::now()) {
     // Everything the child needs is made before the fork: between fork and exec it may
     // only make async-signal-safe calls.
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    // A runner (an emulator) comes first and gets the program as its first argument; it
+    // is found on the PATH.
+    std::vector<char*> argv;
+    if (const char* runner = program_runner(); runner != nullptr) argv.push_back(const_cast<char*>(runner));
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
@@ -136,7 +141,7 @@ pty_session::pty_session(const std::string& program, const pty_options& options)
             if (fd < 0 || dup2(fd, 1) < 0) _exit(127);
             close(fd);
         }
-        execve(argv[0], argv.data(), envp.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     // A later session's child must not hold this terminal open.
