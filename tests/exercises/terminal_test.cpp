@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "process_state.h"
+
 #include "process.h"
 #include "pty_session.h"
 
@@ -68,6 +70,7 @@ void PrintTo(const dialogue& row, std::ostream* out) { *out << row.name; }
 class terminal_dialogue : public testing::TestWithParam<dialogue> {};
 
 TEST_P(terminal_dialogue, shows_prompts_then_waits) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     const dialogue& d = GetParam();
     pty_session session(d.program);
     ASSERT_TRUE(talk(session, d.exchanges));
@@ -187,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Output to a file goes out in 128-byte blocks, so at the first prompt the opening line
 // and "a=" are still in the buffer; Ctrl-C at the terminal must write them to the file.
 TEST(terminal_break, writes_pending_output_to_redirected_file) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     test_support::temporary_file out;
 
     {

@@ -1,6 +1,8 @@
 // The real6 tool run as a program: its operation names, error lines and bad input, line
 // by line from standard input and as one operation from the command line.
 #include <gtest/gtest.h>
+
+#include "process_state.h"
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -42,11 +44,23 @@ struct command_result {
     std::string errors;  // run_command only
 };
 
-// Runs a command line of /bin/sh in which $T names the tool; its standard error joins
+// Replaces a child of the test with the tool, through the runner (an emulator) when there
+// is one; `runner` is program_runner(), asked before the fork.
+[[noreturn]] void exec_tool(const char* runner) {
+    if (runner != nullptr) {
+        execlp(runner, runner, REAL6_TOOL, static_cast<char*>(nullptr));
+    } else {
+        execl(REAL6_TOOL, REAL6_TOOL, static_cast<char*>(nullptr));
+    }
+    _exit(127);
+}
+
+// Runs a command line of /bin/sh in which $T names the tool (a script that runs it under
+// the emulator, in a cross build that has one); its standard error joins
 // the output only where the command says so (2>&1).
 command_result run_shell(const std::string& script) {
     command_result result{"", -1, ""};
-    FILE* pipe = popen(("T='" + std::string(REAL6_TOOL) + "'; " + script).c_str(), "r");
+    FILE* pipe = popen(("T='" + std::string(REAL6_TOOL_COMMAND) + "'; " + script).c_str(), "r");
     if (pipe == nullptr) return result;
     char chunk[256];
     for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) result.output.append(chunk, n);
@@ -368,14 +382,14 @@ protected:
         int to_tool[2], from_tool[2];
         ASSERT_EQ(pipe(to_tool), 0);
         ASSERT_EQ(pipe(from_tool), 0);
+        const char* runner = test_support::program_runner();
         tool_ = fork();
         ASSERT_GE(tool_, 0);
         if (tool_ == 0) {
             dup2(to_tool[0], STDIN_FILENO);
             dup2(from_tool[1], STDOUT_FILENO);
             for (int fd : {to_tool[0], to_tool[1], from_tool[0], from_tool[1]}) close(fd);
-            execl(REAL6_TOOL, REAL6_TOOL, static_cast<char*>(nullptr));
-            _exit(127);
+            exec_tool(runner);
         }
         close(to_tool[0]);
         close(from_tool[1]);
@@ -436,6 +450,7 @@ TEST_F(CoProcess, GetsEachAnswerBeforeSendingTheNextLine) {
 }
 
 TEST(Real6Tool, AnswersEachLineTypedAtATerminal) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     test_support::pty_session terminal(REAL6_TOOL);
     terminal.send("sqrt " + two + "\r");
     EXPECT_TRUE(terminal.expect(hex("81 FA 33 F3 04 35") + "\r\n"));
@@ -473,6 +488,7 @@ TEST(Real6Tool, SoakInShort) {
     test_support::temporary_file answers;
     int to_tool[2];
     ASSERT_EQ(pipe(to_tool), 0);
+    const char* runner = test_support::program_runner();
     const pid_t tool = fork();
     ASSERT_GE(tool, 0);
     if (tool == 0) {
@@ -481,8 +497,7 @@ TEST(Real6Tool, SoakInShort) {
         dup2(out, STDOUT_FILENO);
         close(to_tool[0]);
         close(to_tool[1]);
-        execl(REAL6_TOOL, REAL6_TOOL, static_cast<char*>(nullptr));
-        _exit(127);
+        exec_tool(runner);
     }
     close(to_tool[0]);
     const auto send_pieces = [&](std::size_t from, std::size_t to) {

@@ -175,6 +175,7 @@ late_read run_into_late_nonblocking_pipe(const std::vector<std::string>& command
 }
 
 TEST(NonBlockingPipe, ReaderThatStartsLateGetsEveryByte) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     std::string tool_lines;
     for (int i = 0; i < 2000; ++i) tool_lines += "from_int " + std::to_string(i) + "\n";
     const struct {
@@ -242,6 +243,7 @@ late_read run_with_late_nonblocking_input(const std::vector<std::string>& comman
 }
 
 TEST(NonBlockingPipe, WriterThatStartsLateIsWaitedFor) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     const struct {
         const char* name;
         std::vector<std::string> command;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "process_state.h"
+
 #include "programs.h"
 #include "pty_session.h"
 
@@ -95,6 +97,7 @@ std::string written_before(const std::string& program, bool closing_pause) {
 class CtrlC : public testing::TestWithParam<std::tuple<std::string, interruption>> {};
 
 TEST_P(CtrlC, Ends255AfterWritingEverything) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     const auto& [program, how] = GetParam();
     const int answers = how.in_closing_pause ? waits_of_a_whole_run(program) - 1 : 0;
     temporary_file out;

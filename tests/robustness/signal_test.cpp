@@ -35,6 +35,7 @@ constexpr std::string_view addition_prompt = "a=";
 // A CR that ends what the terminal delivered ends the line: the next prompt comes at once,
 // not only once another key is typed.
 TEST(RawTerminal, LineEndedByCrAloneAnswersAtOnce) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     pty_session session(program_path("addition"), pty_options{.raw_input = true});
     ASSERT_TRUE(session.expect(addition_prompt));
     ASSERT_TRUE(session.waits_for_input());
@@ -50,6 +51,7 @@ TEST(RawTerminal, LineEndedByCrAloneAnswersAtOnce) {
 
 // A CR LF pair typed in one go is still one line end, also when the LF comes alone.
 TEST(RawTerminal, LfAfterCrIsPartOfTheLineEnd) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     pty_session session(program_path("addition"), pty_options{.raw_input = true});
     ASSERT_TRUE(session.waits_for_input());
     session.send("2\r");
@@ -76,6 +78,7 @@ class IgnoredAtStart : public testing::TestWithParam<ignored_signal> {};
 // A signal ignored by whoever started the program (trap "", nohup, a background job of a
 // shell without job control) stays ignored: the program goes on to its normal end.
 TEST_P(IgnoredAtStart, StaysIgnored) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     const ignored_signal& s = GetParam();
     pty_session session(program_path("addition"), pty_options{.ignored_signals = {s.number}});
     ASSERT_TRUE(session.waits_for_input());
@@ -111,6 +114,7 @@ class RequestToEnd : public testing::TestWithParam<request_to_end> {};
 // another process sends (kill -PIPE) end the program by that signal, as its parent
 // expects, after the pending output has reached its file.
 TEST_P(RequestToEnd, EndsByTheSignalAfterHandingOverThePendingOutput) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     const request_to_end& r = GetParam();
     temporary_file out;
     pty_session session(program_path("addition"), out.path);
@@ -134,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, RequestToEnd,
 // A closed terminal that is also standard output fails the hand-over of the pending
 // output; the program still ends by SIGHUP, at once.
 TEST(RequestToEnd, ClosedTerminalAsOutputEndsBySighup) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     pty_session session(program_path("addition"));
     ASSERT_TRUE(session.expect(addition_prompt));
     ASSERT_TRUE(session.waits_for_input());
@@ -146,6 +151,7 @@ const std::string probe = SIGNAL_PROBE;
 // A request to end hands the pending output over however little of it there is: a
 // one-byte prompt reaches its file.
 TEST(RequestToEnd, HandsOverASinglePendingByte) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     for (const int signal_number : {SIGTERM, SIGHUP, SIGPIPE}) {
         temporary_file out;
         pty_session session(probe, pty_options{.stdout_file = out.path, .arguments = {"prompt"}});
@@ -158,6 +164,7 @@ TEST(RequestToEnd, HandsOverASinglePendingByte) {
 
 // A user break ends the program as stop_program(255) does: its exit procedure runs.
 TEST(UserBreak, RunsTheExitProcedureWhileWaiting) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     pty_session session(probe, pty_options{.arguments = {"exit-procedure"}});
     ASSERT_TRUE(session.expect("started\r\r\n"));
     ASSERT_TRUE(session.waits_for_input());
@@ -186,6 +193,7 @@ TEST(UserBreak, JustBeforeAReadWaitsEndsTheProgram) {
 // A break while the exit procedure of a break waits ends the program at once, still
 // with 255.
 TEST(UserBreak, SecondBreakInTheExitProcedureEndsAtOnce) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     pty_session session(probe, pty_options{.arguments = {"slow-exit"}});
     ASSERT_TRUE(session.waits_for_input());
     session.send(pty_session::ctrl_c);
@@ -199,6 +207,7 @@ TEST(UserBreak, SecondBreakInTheExitProcedureEndsAtOnce) {
 // runs when the wait ends; a break in the wait ends the program at once with 255, without
 // the other one and without a report.
 TEST(UserBreak, InAnExitProcedureThatSetAnotherEndsAtOnce) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     const struct {
         const char* name;
         std::string_view key;
@@ -222,6 +231,7 @@ TEST(UserBreak, InAnExitProcedureThatSetAnotherEndsAtOnce) {
 // A break while the program writes without ever waiting ends it at the end of the
 // statement, with the exit procedure's line after whole lines of output.
 TEST(UserBreak, EndsAProgramThatNeverWaits) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     temporary_file out;
     pty_session session(probe, pty_options{.stdout_file = out.path, .arguments = {"busy-writing"}});
     while (out.contents().size() < 4096 && !testing::Test::HasFailure()) {
@@ -236,6 +246,7 @@ TEST(UserBreak, EndsAProgramThatNeverWaits) {
 // A break while the program waits for a reader that never reads ends it at once: the
 // output it cannot hand over is given up, its exit procedure's line with it.
 TEST(UserBreak, EndsAProgramWaitingForAReader) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     const std::string fifo = temporary_file().path;  // the name, free again
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // never reads
@@ -254,6 +265,7 @@ TEST(UserBreak, EndsAProgramWaitingForAReader) {
 // A program that computes without a statement does not come to take a break; a second
 // one ends it at once, without its exit procedure.
 TEST(UserBreak, SecondBreakEndsAProgramThatComputes) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     pty_session session(probe, pty_options{.arguments = {"computing"}});
     ASSERT_TRUE(session.expect("computing\r\r\n"));
     // Two clock ticks of computing after its line: far past the end of that statement.
@@ -327,6 +339,7 @@ class ClosedTerminal : public testing::TestWithParam<closed_terminal> {};
 // first. It ends by SIGHUP all the same, after its pending output: never an answer nobody
 // gave, never a normal end.
 TEST_P(ClosedTerminal, EndsBySighupWithTheOutputWrittenBefore) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     const closed_terminal& c = GetParam();
     for (int round = 0; round < 20 && !HasFailure(); ++round) {
         temporary_file out;
@@ -465,6 +478,7 @@ protected:
 // pending) changes nothing: the pending output is handed over once, then the program
 // ends with 255 after its exit procedure for SIGINT, or by SIGTERM or SIGHUP without it.
 TEST_P(TwoSignals, EndTheProgramAsTheFirstAlone) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     const signal_pair& p = GetParam();
     start();
     session_->signal(p.first);
@@ -515,6 +529,7 @@ INSTANTIATE_TEST_SUITE_P(
 // them (yes '' | timeout 0.3 addition > out.txt). The two signals end it as one: the
 // prompts reach the file, every time.
 TEST(TwoSignals, FromTimeoutKeepThePendingOutput) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     for (int round = 0; round < 20 && !HasFailure(); ++round) {
         temporary_file out;
         int lines[2];
@@ -567,6 +582,7 @@ class BlockedHandOver : public testing::TestWithParam<blocked_end> {};
 // A program whose end waits to hand its output to a pipe that nobody reads ends at once
 // on a signal, whatever ended it: the interrupt key with 255, a request to end by itself.
 TEST_P(BlockedHandOver, EndsAtOnceOnASignal) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     const blocked_end& b = GetParam();
 #if !defined(__x86_64__) && !defined(__i386__)
     if (b.command.size() > 1 && b.command[1] == "divide") GTEST_SKIP() << "only x86 processors fault on an integer division by zero";
@@ -602,6 +618,7 @@ INSTANTIATE_TEST_SUITE_P(
 // for a pipe that is full and never read, ends the program without waiting for the
 // reader: the end gives up what the pipe does not take at once.
 TEST(FullPipe, SignalWhileWaitingForInputEndsWithoutTheReader) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     const struct {
         const char* name;
         int signal_number;
@@ -624,6 +641,7 @@ TEST(FullPipe, SignalWhileWaitingForInputEndsWithoutTheReader) {
 // A request to end while a statement waits to hand its output to a pipe that nobody reads
 // ends the program by that signal: SIGTERM, and a SIGPIPE that another process sends.
 TEST(FullPipe, RequestWhileAStatementWaitsForTheReaderEndsByIt) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     for (const int signal_number : {SIGTERM, SIGPIPE}) {
         named_pipe pipe;
         ASSERT_GE(pipe.reader, 0);
@@ -681,6 +699,7 @@ TEST_P(SignalInTheEnd, AtASlowTerminalEndsItPromptly) {
 // write itself (the fault interposer's ready output, before a pipe that nobody reads): the
 // signal that cut that write short is not waited past.
 TEST_P(SignalInTheEnd, AtAHandleThatSeemsReadyEndsItAtOnce) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     const int signal_number = GetParam().signal_number;
     named_pipe pipe;
     ASSERT_GE(pipe.reader, 0);

@@ -134,6 +134,21 @@ const char* program_runner() {
 #endif
 }
 
+std::vector<std::string> settings_for_runner(const std::vector<std::string>& settings) {
+#ifdef CONSOLE_TEST_EMULATOR
+    // The emulator is a program of this machine that its loader starts first: a library to
+    // load first into the program goes to the program's loader alone (qemu-user's
+    // QEMU_SET_ENV), or this machine's loader refuses it with a message on standard error.
+    if (const char* runner = program_runner(); runner != nullptr && std::string_view(runner) == CONSOLE_TEST_EMULATOR) {
+        std::vector<std::string> out;
+        for (const std::string& setting : settings)
+            out.push_back(setting.starts_with("LD_PRELOAD=") ? "QEMU_SET_ENV=" + setting : setting);
+        return out;
+    }
+#endif
+    return settings;
+}
+
 std::string program_command(const std::string& path) {
     const char* runner = program_runner();
     return (runner != nullptr ? std::string("'") + runner + "' '" : std::string("'")) + path + "'";
@@ -189,8 +204,9 @@ run_result run_program(const std::string& path, std::string_view input, const ru
     for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     // The added settings come first, so that they win over the test's own of the same name.
+    const std::vector<std::string> settings = settings_for_runner(options.environment);
     std::vector<char*> envp;
-    for (const std::string& setting : options.environment) envp.push_back(const_cast<char*>(setting.c_str()));
+    for (const std::string& setting : settings) envp.push_back(const_cast<char*>(setting.c_str()));
     for (char** setting = environ; *setting != nullptr; ++setting) envp.push_back(*setting);
     envp.push_back(nullptr);
 

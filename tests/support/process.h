@@ -68,6 +68,10 @@ struct run_result {
 // build (qemu-user), or null when the programs are started directly.
 const char* program_runner();
 
+// The environment settings to give the runner for the program it starts: as they are,
+// but for an emulator, which passes some on to the program in a form of its own.
+std::vector<std::string> settings_for_runner(const std::vector<std::string>& settings);
+
 // The shell command that starts the program at `path`: through the runner, if any.
 std::string program_command(const std::string& path);
 

@@ -2,9 +2,28 @@
 // when a program waits for input, without a guess at how long it needs to get there.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 namespace test_support {
+
+// Why these functions cannot tell here, or null where they can. Under an emulator
+// (qemu-user) the child's /proc shows the emulator: its system calls are the host's, with
+// the host's numbers, and the signals it blocks and holds are its own, not the program's.
+inline const char* child_state_hidden() {
+#ifdef CONSOLE_TEST_EMULATOR
+    return "under the emulator " CONSOLE_TEST_EMULATOR " the child's /proc shows the emulator's system calls and "
+           "signal masks, not the program's";
+#else
+    return nullptr;
+#endif
+}
+
+// For the first line of a test that watches a child through /proc.
+#define SKIP_WHERE_CHILD_STATE_IS_HIDDEN() \
+    do { \
+        if (const char* hidden = ::test_support::child_state_hidden()) GTEST_SKIP() << hidden; \
+    } while (false)
 
 // The process sleeps in a read of `fd`, or in the ppoll that waits for its input: it asks
 // for input and has none.

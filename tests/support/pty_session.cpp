@@ -92,7 +92,8 @@ pty_session::pty_session(const std::string& program, const pty_options& options)
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (char** entry = environ; *entry != nullptr; ++entry) envp.push_back(*entry);
-    for (const std::string& setting : options.environment) envp.push_back(const_cast<char*>(setting.c_str()));
+    const std::vector<std::string> program_settings = settings_for_runner(options.environment);
+    for (const std::string& setting : program_settings) envp.push_back(const_cast<char*>(setting.c_str()));
     envp.push_back(nullptr);
     const char* out_file = options.stdout_file.empty() ? nullptr : options.stdout_file.c_str();
     winsize size{};
