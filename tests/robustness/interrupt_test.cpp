@@ -53,6 +53,7 @@ class AtATerminal : public testing::TestWithParam<std::string> {};
 
 // The same bytes as with input and output redirected, one statement at a time.
 TEST_P(AtATerminal, ShowsWhatItWritesToAFile) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     std::string screen;
     EXPECT_GT(waits_of_a_whole_run(GetParam(), &screen), 1);
     EXPECT_EQ(escaped(written_to_screen(screen)), escaped(full_output(GetParam())));

@@ -490,6 +490,7 @@ TEST_P(TwoSignals, EndTheProgramAsTheFirstAlone) {
 // Sent back to back, both may be pending at once, and the system hands them over in an
 // order of its own: the program ends as one of the two alone, its output whole.
 TEST_P(TwoSignals, SentBackToBackEndTheProgramAsOneAlone) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     const signal_pair& p = GetParam();
     start();
     session_->signal(p.first);
