@@ -9,8 +9,9 @@
 //   divisor), never a loop over bits.
 // - uint128_native::uint128 wraps the compiler's unsigned __int128 where it has one
 //   (__SIZEOF_INT128__), which every 64-bit target here does.
-// real_internal::uint128 is the native form where there is one, else the words form; the
-// tests compile both and compare them with each other and with the compiler's type.
+// real_internal::uint128 is the native form where there is one, else the words form (and
+// in WebAssembly, below); the tests compile both and compare them with each other and with
+// the compiler's type.
 #pragma once
 
 #include <bit>
@@ -150,7 +151,13 @@ constexpr narrow_division narrow_divmod(uint128 n, std::uint64_t d) {
 }
 
 }  // namespace uint128_native
+#endif
 
+// The leaf's form: the compiler's type where its product is the processor's own
+// instruction. WebAssembly has no 64 × 64 → 128-bit multiply, and the compiler's type
+// calls a routine for it there (__multi3), which made a multiplication 6.4 ns against
+// 4.7 ns by the four products of 32-bit digits.
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
 using uint128_native::narrow_divmod;
 using uint128_native::uint128;
 using uint128_native::wide_product;
