@@ -240,6 +240,10 @@ TEST(StackCheck, PassesWithRoomAndFailsWhenTheNeedOverflows) {
 // among them: with no limit every need of 16 bits has room, and a need beyond 16 bits
 // still fails; a limit smaller than the largest need leaves room for small ones only.
 TEST(StackCheck, UnderEveryStackLimit) {
+#ifdef CONSOLE_TEST_EMULATOR
+    GTEST_SKIP() << "the emulator " CONSOLE_TEST_EMULATOR " keeps a program from changing its own stack limit "
+                    "(its setrlimit of RLIMIT_STACK succeeds and does nothing)";
+#endif
     rlimit current{};
     ASSERT_EQ(getrlimit(RLIMIT_STACK, &current), 0);
     if (current.rlim_max != RLIM_INFINITY) GTEST_SKIP() << "the hard stack limit here is not unlimited";
