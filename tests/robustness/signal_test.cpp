@@ -672,6 +672,7 @@ class SignalInTheEnd : public testing::TestWithParam<signal_in_the_end> {};
 // terminal is the end of the input, as its user asked: every later number reads 0 and the
 // program runs to its end.
 TEST(ClosedTerminal, WithSighupIgnoredIsTheEndOfTheInput) {
+    SKIP_WHERE_CHILD_STATE_IS_HIDDEN();
     temporary_file out;
     pty_session session(program_path("addition"),
                         pty_options{.stdout_file = out.path, .ignored_signals = {SIGHUP}, .under_a_shell = true});
