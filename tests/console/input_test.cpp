@@ -333,6 +333,40 @@ TEST(FileRead, RefillsAtMost128BytesFromTheHandle) {
     close(fds[0]);
 }
 
+// A character that the end of the input cuts off is no character; the end comes after it.
+TEST(TerminalRead, CharacterCutByTheEndOfTheInput) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string typed = std::string(124, '1') + "\xD0";
+    ASSERT_EQ(write(ends[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    close(ends[1]);
+    text_stream s{};
+    bind_stream(s, mode_input, {.in_out = stream_internal::terminal_read});
+    s.handle = static_cast<std::uint16_t>(ends[0]);
+    EXPECT_EQ(stream_internal::terminal_read(s), error_code::none);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.buffer), s.buffer_end), std::string(124, '1') + "?");
+    EXPECT_EQ(stream_internal::terminal_read(s), error_code::none);
+    EXPECT_EQ(s.buffer_end, 0);
+    close(ends[0]);
+}
+
+// Input that is nothing but continuation bytes; a read that fails gives no bytes.
+TEST(TerminalRead, StrayBytesAndAFailedRead) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "\x80\x80", 2), 2);
+    close(ends[1]);
+    text_stream s{};
+    bind_stream(s, mode_input, {.in_out = stream_internal::terminal_read});
+    s.handle = static_cast<std::uint16_t>(ends[0]);
+    EXPECT_EQ(stream_internal::terminal_read(s), error_code::none);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.buffer), s.buffer_end), "??");
+    close(ends[0]);
+    s.handle = static_cast<std::uint16_t>(ends[0]);  // closed now
+    EXPECT_EQ(stream_internal::terminal_read(s), error_code::invalid_handle);
+    EXPECT_EQ(s.buffer_end, 0);
+}
+
 // The standard open reads a terminal as CP866 and anything else byte for byte.
 TEST(StandardOpen, ReadsATerminalThroughTerminalRead) {
     int typist = -1, terminal = -1, pipe_ends[2];
@@ -373,7 +407,10 @@ TEST(TerminalRead, TypedCharactersArriveAsCp866) {
         {"a lead whose next byte continues nothing", std::string(124, 'a') + "\xD0" "5\n",
          {std::string(124, 'a') + "?5", "\n"}},
         {"a character that CP866 lacks", "€5\n", {"?5\n"}},
+        {"a character of four bytes beyond the first plane", "\U00040000" "5\n", {"?5\n"}},
+        {"a character of three bytes whose lead is odd", "\u1000" "5\n", {"?5\n"}},
         {"a byte that begins no character", "\xB6" "1\n", {"?1\n"}},
+        {"the lowest such byte, next to ASCII", "\x80" "1\n", {"?1\n"}},
         {"a lead without its continuation", "\xD0x\n", {"?x\n"}},
         {"a character written longer than it needs", "\xC0\xB1\n", {"?\n"}},
     };
@@ -385,7 +422,9 @@ TEST(TerminalRead, TypedCharactersArriveAsCp866) {
         bind_stream(s, mode_input, {.in_out = stream_internal::terminal_read});
         s.handle = static_cast<std::uint16_t>(terminal);
         for (const std::string& refill : r.refills) {
+            s.buffer_pos = s.buffer_end;  // all taken, as a refill finds it
             EXPECT_EQ(stream_internal::terminal_read(s), error_code::none) << r.why;
+            EXPECT_EQ(s.buffer_pos, 0) << r.why;
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.buffer), s.buffer_end), refill) << r.why;
         }
         close(terminal);
