@@ -400,7 +400,7 @@ async function heldIndex() {
     return { origin: `http://127.0.0.1:${server.address().port}`, release, close: () => server.close() };
 }
 
-test("keys typed while only the page's title shows are kept, in order", async () => {
+test("keys typed and text pasted while only the page's title shows are kept, in order", async () => {
     const dialogue = { program: "addition", ahead: "2\r3\r", steps: [] };
     const native = await nativeDialogue(nativeBin, dialogue);
     const held = await heldIndex();
@@ -408,7 +408,12 @@ test("keys typed while only the page's title shows are kept, in order", async ()
         await withPage(async (terminal, page) => {
             await page.goto(`${held.origin}/index.html?run=addition`, { waitUntil: "commit" });
             await page.waitForFunction(() => document.title !== "");
-            for (const press of ["2", "Enter", "3", "Enter"]) await page.keyboard.press(press);
+            for (const press of ["2", "Enter"]) await page.keyboard.press(press);
+            await page.evaluate(() => {
+                const data = new DataTransfer();
+                data.setData("text/plain", "3\n");
+                document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+            });
             assert.equal(await page.evaluate(() => document.body), null, "the page came too early");
             held.release();
             await page.waitForFunction(() => typeof window.consoleScreen === "function");
