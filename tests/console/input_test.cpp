@@ -397,7 +397,7 @@ TEST(TerminalRead, TypedCharactersArriveAsCp866) {
         std::vector<std::string> refills;  // what each refill gives the layer
     } rows[] = {
         {"letters and ASCII", "жЖ1 ab\n", {"\xA6\x86" "1 ab\n"}},
-        {"the rest of the upper half", "╬\u00A0ёЁ№\n", {"\xCE\xFF\xF1\xF0\xFC\n"}},
+        {"the ends of the upper half and some between", "А╬\u00A0ёЁ№\n", {"\x80\xCE\xFF\xF1\xF0\xFC\n"}},
         {"a letter cut by the end of a read: its last byte read on its own", std::string(124, 'a') + "ж\n",
          {std::string(124, 'a') + "\xA6", "\n"}},
         {"a character of three bytes cut after its second", std::string(123, 'a') + "€\n",
