@@ -1,11 +1,14 @@
 // The square root, sine and cosine against their listed byte strings.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "console/checked.h"
 #include "console/real_functions.h"
 #include "exact.h"
+#include "exact_root.h"
 #include "operands.h"
 #include "real_print.h"
 #include "values.h"
@@ -43,24 +46,68 @@ TEST(RealSqrt, EndsForEveryExponent) {
 // The root is the fixed Newton iteration in the core operations, step for step, however
 // the library computes it: start from x with its exponent halved, take g = (x/g + g)/2
 // (the halving on the exponent byte), stop once a step moves g below 2^-20 of g.
+Real6 newton_root(Real6 x) {
+    const int estimate_exponent = 128 + ((real_test::exponent_byte(x) - 128) >> 1);
+    Real6 g = real_test::with_exponent_byte(x, estimate_exponent);
+    for (;;) {
+        Real6 s = real_add_core(real_div_core(x, g).value, g).value;
+        s = real_test::with_exponent_byte(s, real_test::exponent_byte(s) - 1);
+        const Real6 step = real_sub_core(s, g).value;
+        g = s;
+        if (real_test::exponent_byte(step) < estimate_exponent - 20) return g;
+    }
+}
+
 TEST(RealSqrt, IsTheNewtonIterationInCoreOperations) {
-    const auto newton_root = [](Real6 x) {
-        const int estimate_exponent = 128 + ((real_test::exponent_byte(x) - 128) >> 1);
-        Real6 g = real_test::with_exponent_byte(x, estimate_exponent);
-        for (;;) {
-            Real6 s = real_add_core(real_div_core(x, g).value, g).value;
-            s = real_test::with_exponent_byte(s, real_test::exponent_byte(s) - 1);
-            const Real6 step = real_sub_core(s, g).value;
-            g = s;
-            if (real_test::exponent_byte(step) < estimate_exponent - 20) return g;
-        }
-    };
     real_test::operand_source source(11);
     for (long i = 0; i < real_test::property_iterations(); ++i) {
         Real6 x = source.any();
         x = real_test::magnitude_of(x);
         if (real_test::exponent_byte(x) == 0) continue;
         ASSERT_EQ(real_sqrt(x), newton_root(x)) << testing::PrintToString(x);
+    }
+}
+
+// The library finds most roots from the exact root r + f (r its first 40 bits, f the rest
+// in units of the last) and leaves only f in [1/16, 1/4) to the iteration; each class of
+// f, at every exponent, must give the iteration's root: the rule's checks at the edges of
+// the band, the carry of the largest significand, the exact roots of squares.
+enum class root_class { below_sixteenth, band, quarter_to_half, half_and_above };
+
+// N = M·2^t for x's significand M, t of x's exponent's parity, so that √N is in [2^39, 2^40).
+root_class class_of(Real6 x) {
+    const std::uint64_t m = (x.word >> 8 & ((std::uint64_t{1} << 39) - 1)) | std::uint64_t{1} << 39;
+    const int t = real_test::exponent_byte(x) % 2 == 1 ? 39 : 40;
+    const real_test::exact_root e = real_test::exact_root_of(m, t);
+    const std::uint64_t r = e.root, n = e.remainder;
+    // f < a/b ⇔ b²(N − r²) < 2rab + a²
+    if (256 * n < 32 * r + 1) return root_class::below_sixteenth;
+    if (16 * n < 8 * r + 1) return root_class::band;
+    if (4 * n < 4 * r + 1) return root_class::quarter_to_half;
+    return root_class::half_and_above;
+}
+
+TEST(RealSqrt, GivesTheIterationsRootInEveryClassOfOperand) {
+    real_test::operand_source source(12);
+    long seen[4] = {};
+    for (long i = 0; i < 4 * real_test::property_iterations(); ++i) {
+        const Real6 x = real_test::magnitude_of(source.with_exponent(source.uniform(1, 255)));
+        ++seen[static_cast<int>(class_of(x))];
+        ASSERT_EQ(real_sqrt(x), newton_root(x)) << testing::PrintToString(x);
+    }
+    for (const long n : seen) EXPECT_GT(n, real_test::property_iterations() / 10) << "a class of operand barely drawn";
+    for (int e = 1; e <= 255; ++e) {
+        const Real6 extremes[] = {
+            Real6{0x7FFF'FFFF'FF00 | static_cast<std::uint64_t>(e)},  // the largest significand: its root carries
+            Real6{static_cast<std::uint64_t>(e)},                     // a power of two
+            Real6{0x7FFF'FFFF'FE00 | static_cast<std::uint64_t>(e)},
+            Real6{0x0000'0000'0100 | static_cast<std::uint64_t>(e)},
+        };
+        for (const Real6 x : extremes) ASSERT_EQ(real_sqrt(x), newton_root(x)) << testing::PrintToString(x);
+    }
+    for (std::int32_t k = 1; k < 1'000'000; k += k / 64 + 1) {
+        const Real6 square = real_mul_core(real_from_integer(k), real_from_integer(k)).value;
+        ASSERT_EQ(real_sqrt(square), newton_root(square)) << k;
     }
 }
 

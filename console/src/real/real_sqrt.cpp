@@ -1,17 +1,20 @@
-// real_sqrt_core: Newton's iteration g = (x/g + g)/2 in core operations, from a first
-// estimate that halves the exponent and keeps the significand.
+// real_sqrt_core: the root of Newton's iteration g = (x/g + g)/2 in core operations, from
+// a first estimate that halves the exponent and keeps the significand; real_sqrt.h finds
+// it without the iteration outside one band of operands.
 #include "console/real_functions.h"
 #include "real/real_chain.h"
 #include "real/real_div.h"
+#include "real/real_sqrt.h"
 
 namespace console {
 
-real_result real_sqrt_core(Real6 x_real) {
-    using namespace real_internal;
-    const real_word x = word_of(x_real);
-    if (is_zero(x)) return {x_real, error_code::none};
-    if (is_negative(x)) return {Real6{}, error_code::invalid_operation};
+namespace {
 
+using namespace real_internal;
+
+// The iteration, for a positive x; out of line and called last, so that the rule's path
+// keeps no registers and no frame for it.
+[[gnu::noinline]] real_result iterated_root(real_word x) {
     // The floor of the signed half, for odd negative powers too (C++20 shifts arithmetically).
     const int estimate_exponent = exponent_bias - 1 + ((exponent_of(x) - (exponent_bias - 1)) >> 1);
     // The iteration stops once a step moves g by less than about 2^-20 of g.
@@ -34,6 +37,18 @@ real_result real_sqrt_core(Real6 x_real) {
         if (step.v.exponent < threshold) return {real_of_word(word_of_working(g)), error_code::none};
         q = rounded(quotient_of(xv, g));
     }
+}
+
+}  // namespace
+
+real_result real_sqrt_core(Real6 x_real) {
+    using namespace real_internal;
+    const real_word x = word_of(x_real);
+    if (is_zero(x)) return {x_real, error_code::none};
+    if (is_negative(x)) return {Real6{}, error_code::invalid_operation};
+    const rule_root root = root_by_rule(x);
+    if (!root.decided) return iterated_root(x);
+    return {real_of_word(root.word), error_code::none};
 }
 
 }  // namespace console
