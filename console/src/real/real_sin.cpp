@@ -61,7 +61,8 @@ real_word sine_of_value(bool negative, int exponent, std::uint64_t working) {
     if (at_least({positive_sign, v.v}, two_pi_value)) {
         // div_words(x, two_pi) on the unpacked x, which is not zero here.
         const word_result turns = round_and_pack(v.sign, quotient_of(v.v, two_pi_value.v));
-        v = value_of_word(mul_words(fraction_part(turns.word), two_pi).word);
+        // mul_words(fraction, two_pi) on the unpacked fraction, below 1: no overflow.
+        v = times(value_of_word(fraction_part(turns.word)), two_pi_value);
     }
     // The rest of the reduction and the series on values of the chain, packed once at
     // the end.
