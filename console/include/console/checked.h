@@ -26,7 +26,7 @@ namespace console {
 CONSOLE_API std::int16_t div16(std::int16_t dividend, std::int16_t divisor,
                                call_site where = call_site::current());
 
-namespace checked_detail {
+namespace checked_internal {
 
 inline Real6 value_or_run_error(real_result r, call_site where) {
     if (r.error != error_code::none) [[unlikely]] run_error(r.error, where);
@@ -38,38 +38,38 @@ inline std::int32_t value_or_run_error(real_integer_result r, call_site where) {
     return r.value;
 }
 
-}  // namespace checked_detail
+}  // namespace checked_internal
 
 inline Real6 real_add(Real6 x, Real6 y, call_site where = call_site::current()) {
-    return checked_detail::value_or_run_error(real_add_core(x, y), where);
+    return checked_internal::value_or_run_error(real_add_core(x, y), where);
 }
 
 inline Real6 real_sub(Real6 x, Real6 y, call_site where = call_site::current()) {
-    return checked_detail::value_or_run_error(real_sub_core(x, y), where);
+    return checked_internal::value_or_run_error(real_sub_core(x, y), where);
 }
 
 inline Real6 real_mul(Real6 x, Real6 y, call_site where = call_site::current()) {
-    return checked_detail::value_or_run_error(real_mul_core(x, y), where);
+    return checked_internal::value_or_run_error(real_mul_core(x, y), where);
 }
 
 inline Real6 real_sqr(Real6 x, call_site where = call_site::current()) {
-    return checked_detail::value_or_run_error(real_mul_core(x, x), where);
+    return checked_internal::value_or_run_error(real_mul_core(x, x), where);
 }
 
 inline Real6 real_div(Real6 x, Real6 y, call_site where = call_site::current()) {
-    return checked_detail::value_or_run_error(real_div_core(x, y), where);
+    return checked_internal::value_or_run_error(real_div_core(x, y), where);
 }
 
 inline std::int32_t real_trunc(Real6 x, call_site where = call_site::current()) {
-    return checked_detail::value_or_run_error(real_trunc_core(x), where);
+    return checked_internal::value_or_run_error(real_trunc_core(x), where);
 }
 
 inline std::int32_t real_round(Real6 x, call_site where = call_site::current()) {
-    return checked_detail::value_or_run_error(real_round_core(x), where);
+    return checked_internal::value_or_run_error(real_round_core(x), where);
 }
 
 inline Real6 real_sqrt(Real6 x, call_site where = call_site::current()) {
-    return checked_detail::value_or_run_error(real_sqrt_core(x), where);
+    return checked_internal::value_or_run_error(real_sqrt_core(x), where);
 }
 
 }  // namespace console

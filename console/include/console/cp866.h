@@ -34,7 +34,7 @@ struct text {
     std::uint8_t length;
 };
 
-namespace detail {
+namespace cp866_internal {
 
 // A string literal as a template argument, so that its conversion happens at compile time.
 template <std::size_t N>
@@ -98,14 +98,14 @@ consteval auto encode_cp866() {
 template <utf8_literal S>
 inline constexpr auto cp866_storage = encode_cp866<S>();
 
-}  // namespace detail
+}  // namespace cp866_internal
 
 // "введите"_cp866 is the text of the CP866 bytes of those characters, built at compile time
 // and stored once per literal. A literal with a character that CP866 lacks, ill-formed
 // UTF-8, or more than 255 characters does not compile.
-template <detail::utf8_literal S>
+template <cp866_internal::utf8_literal S>
 constexpr text operator""_cp866() {
-    return detail::cp866_storage<S>;
+    return cp866_internal::cp866_storage<S>;
 }
 
 }  // namespace console

@@ -19,21 +19,21 @@ namespace console {
 
 // Where a run-time error arose; both parts 0 (none) for a normal stop and a user break.
 // Offsets are source lines, never 0, so a located error is never taken for none.
-struct error_location_t {
+struct code_location {
     std::uint16_t segment;
     std::uint16_t offset;
 };
 
 // Set as the program ends; the process's exit status is exit_code's low 8 bits.
 CONSOLE_API extern std::uint16_t exit_code;
-CONSOLE_API extern error_location_t error_location;
+CONSOLE_API extern code_location error_location;
 
 // One procedure to run at program end: a normal stop, a run-time error (a division fault
 // of the built-in operator too), a user break (not SIGTERM or SIGHUP, which end the
 // program from outside). No exercise sets it. An exit procedure may set the slot again
 // to chain another one.
-using exit_procedure_t = void (*)();
-CONSOLE_API extern exit_procedure_t exit_procedure;
+using procedure_ref = void (*)();
+CONSOLE_API extern procedure_ref exit_procedure;
 
 // The first call of every program. Opens input_stream on standard input and
 // output_stream on standard output, and takes over:

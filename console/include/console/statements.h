@@ -40,7 +40,7 @@ struct statement_stream {
     statement_stream(text_stream& s, call_site w = call_site::current()) : stream(s), where(w) {}
 };
 
-namespace detail {
+namespace statements_internal {
 
 template <class Item>
 inline constexpr bool is_integer_item =
@@ -98,13 +98,13 @@ constexpr bool read_variables_fit() {
     return (is_read_variable<Variables> && ...);
 }
 
-}  // namespace detail
+}  // namespace statements_internal
 
 // A write statement that ends without a line end: a prompt.
 template <class... Items>
 void write(statement_stream out, const Items&... items) {
-    if constexpr (detail::write_items_fit<Items...>()) {
-        (detail::write_item(out.stream, items), ...);
+    if constexpr (statements_internal::write_items_fit<Items...>()) {
+        (statements_internal::write_item(out.stream, items), ...);
         end_write(out.stream);
         check_io(out.where);
     }
@@ -113,8 +113,8 @@ void write(statement_stream out, const Items&... items) {
 // A write statement that ends with the line end.
 template <class... Items>
 void write_line(statement_stream out, const Items&... items) {
-    if constexpr (detail::write_items_fit<Items...>()) {
-        (detail::write_item(out.stream, items), ...);
+    if constexpr (statements_internal::write_items_fit<Items...>()) {
+        (statements_internal::write_item(out.stream, items), ...);
         end_write_line(out.stream);
         check_io(out.where);
     }
@@ -123,8 +123,8 @@ void write_line(statement_stream out, const Items&... items) {
 // A read statement: the variables in order, then the rest of the line is discarded.
 template <class... Variables>
 void read_line(statement_stream in, Variables&... variables) {
-    if constexpr (detail::read_variables_fit<Variables...>()) {
-        (detail::read_item(in.stream, variables), ...);
+    if constexpr (statements_internal::read_variables_fit<Variables...>()) {
+        (statements_internal::read_item(in.stream, variables), ...);
         end_read_line(in.stream);
         check_io(in.where);
     }

@@ -39,10 +39,10 @@ void end_program(std::uint16_t code, bool located, std::uint16_t offset) {
     platform::begin_end();
     exit_code = code;
     // Every failing point lies in the program's own code block: segment part 0000.
-    error_location = located ? error_location_t{0, offset} : error_location_t{0, 0};
+    error_location = located ? code_location{0, offset} : code_location{0, 0};
 
     while (exit_procedure != nullptr) {
-        exit_procedure_t procedure = exit_procedure;
+        procedure_ref procedure = exit_procedure;
         exit_procedure = nullptr;
         io_result = error_code::none;
         procedure();

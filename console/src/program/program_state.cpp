@@ -4,7 +4,7 @@
 namespace console {
 
 std::uint16_t exit_code = 0;
-error_location_t error_location = {0, 0};
-exit_procedure_t exit_procedure = nullptr;
+code_location error_location = {0, 0};
+procedure_ref exit_procedure = nullptr;
 
 }  // namespace console
