@@ -17,14 +17,19 @@ import { rowText, transcriptName, transcriptText } from "./transcript.js";
 navigator.serviceWorker?.register("service_worker.js").catch(() => {}); // offline where the browser allows it
 const newVersion = offerNewVersion(document.getElementById("new-version"), document.getElementById("reload"));
 
-const programs = await (await fetch("programs.json")).json();
 const name = new URLSearchParams(location.search).get("run");
-// The keys typed while the page loaded, kept by its inline script.
-const earlyKeys = window.earlyKeys?.take() ?? "";
+// A program's page shows its terminal and gives it the focus at once, while the document
+// still loads, and only then waits for the list of programs: so the load always ends with
+// the focus in the terminal. (A screen reader that finds the load ended elsewhere reads
+// the whole page from the top and, left reading it, takes the keys typed next as its own
+// commands.) A name that is no program's gets the list, as any other page.
+const terminal = /^\w+$/.test(name ?? "") ? showTerminal(name) : null;
+const programs = await (await fetch("programs.json")).json();
 
-if (programs.some((p) => p.name === name)) {
-    showTerminal(name);
+if (terminal && programs.some((p) => p.name === name)) {
+    terminal.start();
 } else {
+    terminal?.close();
     showList();
 }
 
@@ -45,7 +50,9 @@ function showList() {
     document.getElementById("list").hidden = false;
 }
 
+// Shows program's terminal, focused; the program starts with start(), close() hides it.
 function showTerminal(program) {
+    const title = document.title;
     document.title = `${program} · Упражнения`;
     document.getElementById("program-name").textContent = program;
     document.getElementById("loading").hidden = true;
@@ -70,7 +77,10 @@ function showTerminal(program) {
     let run = null; // the program that takes the keys: its line discipline and state
     let latest = null; // the program started last, whose end the page shows
 
-    const keys = (data) => run?.discipline.input(data);
+    // The keys typed while the page loaded, kept by its inline script, and from now on
+    // those typed into the terminal, until the program starts and takes them.
+    let early = window.earlyKeys?.take() ?? "";
+    const keys = (data) => (early === null ? run?.discipline.input(data) : (early += data));
     const field = document.getElementById("line");
     const touch = touchScreen();
     const form = document.getElementById("line-form");
@@ -88,7 +98,7 @@ function showTerminal(program) {
     const drawn = () => new Promise((resolve) => term.write("", resolve));
 
     term.onData(keys);
-    takeTerminalKeys(term, () => run !== null, keys);
+    takeTerminalKeys(term, () => run !== null || early !== null, keys);
 
     window.consoleScreen = () => {
         const buffer = term.buffer.active;
@@ -159,7 +169,17 @@ function showTerminal(program) {
         log.announce(runError.textContent); // the run-time errors the program reports itself are said as its output
     });
 
-    document.getElementById("run-again").addEventListener("click", start);
-    start();
-    keys(earlyKeys);
+    return {
+        start() {
+            document.getElementById("run-again").addEventListener("click", start);
+            const typed = early;
+            early = null;
+            start();
+            keys(typed);
+        },
+        close() {
+            document.getElementById("run").hidden = true;
+            document.title = title;
+        },
+    };
 }

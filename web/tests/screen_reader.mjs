@@ -142,13 +142,11 @@ export async function startScreenReader() {
     for (const dir of [env.XDG_CONFIG_HOME, env.XDG_DATA_HOME, env.XDG_CACHE_HOME, env.XDG_RUNTIME_DIR]) mkdirSync(dir, { recursive: true });
     chmodSync(env.XDG_RUNTIME_DIR, 0o700);
     writeFileSync(join(home, ".libao"), "default_driver=null\n");
-    // Orca's settings as they come, but for reading the whole page when it has loaded: a
-    // page that finishes loading before it has put the focus in its terminal (its list of
-    // programs still on its way) is read from the top then, and Orca's browse mode, left
-    // on, takes the digits typed next for its own commands (2 for the next heading).
+    // Orca's settings as they come (reading the whole page when it has loaded included:
+    // the page has put the focus in its terminal by then).
     mkdirSync(join(env.XDG_DATA_HOME, "orca"));
     writeFileSync(join(env.XDG_DATA_HOME, "orca", "user-settings.conf"), JSON.stringify({
-        general: { sayAllOnLoad: false },
+        general: {},
         profiles: { default: { profile: ["Default", "default"] } },
         pronunciations: {},
         keybindings: {},
