@@ -149,6 +149,45 @@ test("keys typed while the terminal loads are kept, in order", async () => {
     });
 });
 
+// The focus is in the terminal before the document's load can end: the list of programs,
+// held here, may arrive after it (a screen reader that finds a load ended with the focus
+// elsewhere reads the page from the top, and takes the keys typed next for its own).
+test("the terminal has the focus before the list of programs arrives, and the keys typed then", async () => {
+    const dialogue = { program: "addition", ahead: "2\r3\r", steps: [] };
+    const native = await nativeDialogue(nativeBin, dialogue);
+    await withPage(async (terminal, page) => {
+        let release;
+        const released = new Promise((done) => (release = done));
+        await page.route("**/programs.json", async (route) => {
+            await released;
+            await route.continue();
+        });
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send("Network.enable");
+        await cdp.send("Network.setBypassServiceWorker", { bypass: true });
+        await page.goto(url("addition"), { waitUntil: "commit" });
+        await page.waitForFunction(() => document.activeElement?.matches("#terminal textarea"));
+        for (const press of ["2", "Enter", "3", "Enter"]) await page.keyboard.press(press);
+        assert.equal(await page.evaluate(() => window.consoleWaiting()), false, "the program started before its list came");
+        release();
+        await talk(terminal, [], await terminal.settle());
+        assert.deepEqual(await terminal.screen(), native.screen);
+        assert.equal(await terminal.exitCode(), native.exit);
+    });
+});
+
+test("a name that is no program's gets the list of programs, the terminal gone", async () => {
+    for (const name of ["nosuch", "addition_", "../addition", "addition.js"]) {
+        await withPage(async (terminal, page) => {
+            await page.goto(`${site.origin}/index.html?run=${encodeURIComponent(name)}`);
+            await page.waitForSelector("#list", { state: "visible" });
+            assert.ok(await page.isHidden("#run"), name);
+            assert.equal(await page.title(), "Упражнения · Exercises", name);
+            assert.equal(await page.locator("#programs tr").count(), 11, name);
+        });
+    }
+});
+
 describe("the transcript is the dialogue's text as the screen shows it", () => {
     const two = (n) => String(n).padStart(2, "0");
     const minute = (t) => `${t.getFullYear()}-${two(t.getMonth() + 1)}-${two(t.getDate())}-${two(t.getHours())}${two(t.getMinutes())}`;
