@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
     tally all;
     std::uint64_t done = 0;
     std::uint64_t prefix = 0;  // blocks first_block to first_block + prefix checked
-    std::vector<bool> finished(blocks);
+    std::vector<bool> finished(static_cast<std::size_t>(blocks));
     std::vector<std::thread> workers;
     for (unsigned i = 0; i < threads; ++i) {
         workers.emplace_back([&] {
@@ -263,8 +263,8 @@ int main(int argc, char** argv) {
                 check_block(block, t);
                 const std::lock_guard<std::mutex> held(lock);
                 all.add(t);
-                finished[block - first_block] = true;
-                while (prefix < blocks && finished[prefix]) ++prefix;
+                finished[static_cast<std::size_t>(block - first_block)] = true;
+                while (prefix < blocks && finished[static_cast<std::size_t>(prefix)]) ++prefix;
                 if (++done % 64 == 0) {
                     std::fprintf(stderr, "%" PRIu64 " of %" PRIu64 " blocks, all from %" PRIu64 " to %" PRIu64 " done; breaking the rule: %" PRIu64 "\n",
                                  done, blocks, first_block, first_block + prefix, all.differing);

@@ -162,4 +162,38 @@ TEST(Uint128, SignificandQuotientIsTheWideQuotient) {
     }
 }
 
+
+// Dividends whose quotient lies a few units of 1/My from an integer, above or below, or on
+// it: where a quotient found by estimate and correction would go wrong first. Mx is found
+// from Mx × 2^41 ≡ target (mod My), with 2^-41 mod an odd My as ((My + 1) / 2)^41.
+TEST(Uint128, SignificandQuotientNearAndOnIntegers) {
+    constexpr std::uint64_t low = std::uint64_t{1} << 39, high = (std::uint64_t{1} << 40) - 1;
+    std::mt19937_64 random(43);
+    int checked = 0;
+    const auto check = [&](std::uint64_t mx, std::uint64_t my) {
+        ASSERT_EQ(console::real_internal::significand_quotient(mx, my), static_cast<std::uint64_t>((uint128{mx} << 41) / my))
+            << mx << " / " << my;
+        ++checked;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t my = (low | (random() & (low - 1))) | 1;
+        const uint128 half = uint128{(my + 1) / 2};
+        uint128 inverse{1};
+        for (int k = 0; k < 41; ++k) inverse = inverse * half % uint128{my};
+        for (const std::uint64_t distance : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{3}, my - 1, my - 2, my - 3}) {
+            const auto r = static_cast<std::uint64_t>(uint128{distance} * inverse % uint128{my});
+            for (const std::uint64_t mx : {r, r + my})
+                if (mx >= low && mx <= high) check(mx, my);
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+    // Quotients that are integers: equal significands, powers of two, and My = 3 × 2^38.
+    for (std::uint64_t mx = low; mx <= high; mx += (low / 4096) * 3) {
+        check(mx, mx);
+        check(mx, low);
+        check(mx + (3 - mx % 3) % 3, 3 * (low / 2));
+    }
+    EXPECT_GT(checked, 60000);
+}
+
 }  // namespace
