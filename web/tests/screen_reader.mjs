@@ -121,6 +121,7 @@ export async function startScreenReader() {
     const xdotool = installed(["xdotool"], "xdotool");
     const firefox = installed(["/usr/lib/firefox-esr/firefox-esr", "firefox-esr"], "firefox-esr");
     installed(["script"], "bsdutils");
+    const pgrep = installed(["pgrep"], "procps");
 
     const folder = temporaryFolder("screen-reader");
     const root = folder.path;
@@ -142,6 +143,20 @@ export async function startScreenReader() {
     for (const dir of [env.XDG_CONFIG_HOME, env.XDG_DATA_HOME, env.XDG_CACHE_HOME, env.XDG_RUNTIME_DIR]) mkdirSync(dir, { recursive: true });
     chmodSync(env.XDG_RUNTIME_DIR, 0o700);
     writeFileSync(join(home, ".libao"), "default_driver=null\n");
+    // Orca looks for the other Orcas of its user (pgrep -u UID -x orca): it will not start
+    // beside one, and --replace kills them. Here it sees only this session's, so that it
+    // never meets, nor ends, the Orca of a session run beside this one.
+    const bin = join(root, "bin");
+    mkdirSync(bin);
+    writeFileSync(join(bin, "pgrep"), [
+        "#!/bin/sh",
+        `for pid in $('${pgrep}' "$@"); do`,
+        `    tr '\\0' '\\n' < /proc/$pid/environ 2>/dev/null | grep -qxF 'XDG_RUNTIME_DIR=${env.XDG_RUNTIME_DIR}' && echo $pid`,
+        "done",
+        "exit 0",
+        "",
+    ].join("\n"), { mode: 0o755 });
+    env.PATH = `${bin}:${env.PATH ?? "/usr/bin:/bin"}`;
     // Orca's settings as they come (reading the whole page when it has loaded included:
     // the page has put the focus in its terminal by then).
     mkdirSync(join(env.XDG_DATA_HOME, "orca"));
@@ -176,7 +191,7 @@ export async function startScreenReader() {
         // Orca wants a terminal; `script` gives it one, and writes what Orca writes there
         // to the file as it comes. Orca's debug log goes to that terminal, so that it is
         // written line by line (to a file, a block at a time).
-        start("script", ["-qfec", `${orca} --replace --debug-file=/dev/stdout`, join(session.logs, "orca.debug")]);
+        start("script", ["-qfec", `${orca} --debug-file=/dev/stdout`, join(session.logs, "orca.debug")]);
         await waitUntil("Orca's first words", () => (spoken().includes("Screen reader on.") ? true : undefined));
     } catch (error) {
         await endProcesses([...started.flatMap(processTree), display.pid]);
