@@ -30,6 +30,24 @@ async function withPage(body, init = null) {
 }
 
 // What the program writes first, from the native program with its output redirected.
+// As on a first visit: the service worker's copy of the site would pass a route by.
+async function bypassServiceWorker(page) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.setBypassServiceWorker", { bypass: true });
+}
+
+// Requests for the URL pattern wait until the function returned is called.
+async function heldRoute(page, pattern) {
+    let release;
+    const released = new Promise((done) => (release = done));
+    await page.route(pattern, async (route) => {
+        await released;
+        await route.continue();
+    });
+    return release;
+}
+
 function firstLine(program) {
     return execFileSync("sh", ["-c", `printf '' | '${nativeBin}/${program}' | iconv -f cp866`], { encoding: "utf8" }).split("\r\n")[0];
 }
@@ -127,16 +145,8 @@ test("keys typed while the terminal loads are kept, in order", async () => {
     const dialogue = { program: "addition", ahead: "2\r3\r", steps: [] };
     const native = await nativeDialogue(nativeBin, dialogue);
     await withPage(async (terminal, page) => {
-        let release;
-        const released = new Promise((done) => (release = done));
-        await page.route("**/vendor/xterm.js", async (route) => {
-            await released;
-            await route.continue();
-        });
-        // As on a first visit: the service worker's copy of the site would pass the route by.
-        const cdp = await page.context().newCDPSession(page);
-        await cdp.send("Network.enable");
-        await cdp.send("Network.setBypassServiceWorker", { bypass: true });
+        const release = await heldRoute(page, "**/vendor/xterm.js");
+        await bypassServiceWorker(page);
         await page.goto(url("addition"), { waitUntil: "commit" });
         await page.waitForSelector("#loading", { state: "visible" });
         for (const press of ["2", "Enter", "3", "Enter"]) await page.keyboard.press(press);
@@ -156,15 +166,8 @@ test("the terminal has the focus before the list of programs arrives, and the ke
     const dialogue = { program: "addition", ahead: "2\r3\r", steps: [] };
     const native = await nativeDialogue(nativeBin, dialogue);
     await withPage(async (terminal, page) => {
-        let release;
-        const released = new Promise((done) => (release = done));
-        await page.route("**/programs.json", async (route) => {
-            await released;
-            await route.continue();
-        });
-        const cdp = await page.context().newCDPSession(page);
-        await cdp.send("Network.enable");
-        await cdp.send("Network.setBypassServiceWorker", { bypass: true });
+        const release = await heldRoute(page, "**/programs.json");
+        await bypassServiceWorker(page);
         await page.goto(url("addition"), { waitUntil: "commit" });
         await page.waitForFunction(() => document.activeElement?.matches("#terminal textarea"));
         for (const press of ["2", "Enter", "3", "Enter"]) await page.keyboard.press(press);
@@ -529,9 +532,7 @@ test("a loader and a WebAssembly of two builds offer a reload, never an error", 
         // function this loader lacks, "a"."g" (the magic and version, a type section with
         // one function type, an import section with that function).
         const other = Uint8Array.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 2, 7, 1, 1, 0x61, 1, 0x67, 0, 0]);
-        const cdp = await page.context().newCDPSession(page);
-        await cdp.send("Network.enable");
-        await cdp.send("Network.setBypassServiceWorker", { bypass: true });
+        await bypassServiceWorker(page);
         await page.route("**/programs/addition.wasm", (route) =>
             route.fulfill({ contentType: "application/wasm", body: Buffer.from(other) }),
         );
