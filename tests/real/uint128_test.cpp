@@ -148,42 +148,48 @@ TEST(Uint128, NativeFormOnEveryShapeOfOperand) { check_boundaries<internal::uint
 TEST(Uint128, NativeFormOnRandomOperands) { check_random<internal::uint128_native::uint128>(); }
 #endif
 
-// The two-step quotient of the division against one 128-bit division, at the ends of the
-// significand range and at random.
+// The quotient of the division's significands, Mx doubled where it is below My, against
+// one 128-bit division; only its leading 41 bits (from bit 7 up) are the quotient.
+void check_quotient(std::uint64_t mx, std::uint64_t my) {
+    const std::uint64_t d = mx < my ? 2 * mx : mx;
+    ASSERT_EQ(console::real_internal::significand_quotient(d, my) >> 7, static_cast<std::uint64_t>((uint128{d} << 40) / my))
+        << mx << " / " << my;
+}
+
+// At the ends of the significand range and at random.
 TEST(Uint128, SignificandQuotientIsTheWideQuotient) {
     constexpr std::uint64_t low = std::uint64_t{1} << 39, high = (std::uint64_t{1} << 40) - 1;
     std::vector<std::uint64_t> significands = {low, low + 1, high, high - 1, (low + high) / 2};
     std::mt19937_64 random(41);
     for (int i = 0; i < 200000; ++i) significands.push_back(low | (random() & (low - 1)));
     for (std::size_t i = 0; i < significands.size(); ++i) {
-        const std::uint64_t mx = significands[i], my = significands[(i * 7919 + 3) % significands.size()];
-        ASSERT_EQ(console::real_internal::significand_quotient(mx, my), static_cast<std::uint64_t>((uint128{mx} << 41) / my))
-            << mx << " / " << my;
+        check_quotient(significands[i], significands[(i * 7919 + 3) % significands.size()]);
+        if (::testing::Test::HasFailure()) return;
     }
 }
 
-
 // Dividends whose quotient lies a few units of 1/My from an integer, above or below, or on
-// it: where a quotient found by estimate and correction would go wrong first. Mx is found
-// from Mx × 2^41 ≡ target (mod My), with 2^-41 mod an odd My as ((My + 1) / 2)^41.
+// it, where the double quotient lands on the integer and the remainder decides. D is found from
+// D × 2^40 ≡ target (mod My), with 2^-40 mod an odd My as ((My + 1) / 2)^40.
 TEST(Uint128, SignificandQuotientNearAndOnIntegers) {
     constexpr std::uint64_t low = std::uint64_t{1} << 39, high = (std::uint64_t{1} << 40) - 1;
     std::mt19937_64 random(43);
     int checked = 0;
     const auto check = [&](std::uint64_t mx, std::uint64_t my) {
-        ASSERT_EQ(console::real_internal::significand_quotient(mx, my), static_cast<std::uint64_t>((uint128{mx} << 41) / my))
-            << mx << " / " << my;
+        check_quotient(mx, my);
         ++checked;
     };
     for (int i = 0; i < 20000; ++i) {
         const std::uint64_t my = (low | (random() & (low - 1))) | 1;
         const uint128 half = uint128{(my + 1) / 2};
         uint128 inverse{1};
-        for (int k = 0; k < 41; ++k) inverse = inverse * half % uint128{my};
+        for (int k = 0; k < 40; ++k) inverse = inverse * half % uint128{my};
         for (const std::uint64_t distance : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{3}, my - 1, my - 2, my - 3}) {
             const auto r = static_cast<std::uint64_t>(uint128{distance} * inverse % uint128{my});
-            for (const std::uint64_t mx : {r, r + my})
-                if (mx >= low && mx <= high) check(mx, my);
+            // D = r + My in [My, 2 My): as a dividend Mx = D itself, or D / 2 below My.
+            const std::uint64_t d = r + my;
+            if (d <= high) check(d, my);
+            if (d % 2 == 0 && d / 2 < my) check(d / 2, my);
             if (::testing::Test::HasFailure()) return;
         }
     }

@@ -8,30 +8,44 @@
 
 namespace console::real_internal {
 
-// ⌊Mx × 2^41 / My⌋ for significands Mx, My in [2^39, 2^40), in two divisions of 64 bits
-// by 64: 21 quotient bits, then 20 from the remainder (below My); Mx × 2^21 and the
-// remainder × 2^20 both stay below 2^61. Exact, as one division of 128 bits by 64 would
-// be; that division is one instruction on x86-64 alone, and a routine of many steps
-// elsewhere (WebAssembly's takes 2.7 times as long as these two divisions).
-constexpr std::uint64_t significand_quotient(std::uint64_t mx, std::uint64_t my) {
-    const std::uint64_t high = (mx << 21) / my, rest = (mx << 21) % my;
-    return high << 20 | (rest << 20) / my;
+// ⌊D × 2^40 / My⌋ × 2^7 for My in [2^39, 2^40) and D in [My, 2 My): the quotient, in
+// [2^40, 2^41), at bit 47 of a working significand.
+//
+// From one division of doubles, 11 bits beyond the quotient: with Q the quotient, T =
+// D × 2^51 / My lies in [Q × 2^11, (Q + 1) × 2^11), and t, the double quotient moved up
+// by 51 places, in that range with its upper end, since D and My are exact as doubles and
+// the ends are too (41 bits), and any rounding, x87 units rounding twice included, keeps
+// a value between two numbers it holds exactly. So s = ⌊t⌋ gives Q in its top bits unless
+// t landed on the upper end, which its low bits show, being zero (about 1 operand in
+// 2000, and every exact quotient): there the remainder decides, D × 2^40 − (s / 2^11) ×
+// My, negative for the upper end. It lies in [−My, My), so its low 64 bits hold it
+// exactly. s's low bits are below the rounding bit and no part of the quotient. One
+// hardware division, where a division of 128 bits by 64 is a routine of many steps on
+// every processor but x86-64.
+constexpr std::uint64_t significand_quotient(std::uint64_t d, std::uint64_t my) {
+    const double t = static_cast<double>(static_cast<std::int64_t>(d)) / static_cast<double>(static_cast<std::int64_t>(my)) * 0x1p51;
+    const auto s = static_cast<std::uint64_t>(static_cast<std::int64_t>(t));
+    if ((s & 0x7FF) != 0) [[likely]] return s >> 4;
+    const std::uint64_t q = s >> 11;
+    return (q - (((d << 40) - q * my) >> 63)) << 7;
 }
 
-// The magnitude of x / y, unrounded.
+// The magnitude of Mx × 2^ex / (My × 2^ey), unrounded: the working significand's leading
+// 41 bits (40 and the rounding bit) are exact, and the bits below them no part of it.
+inline working_value quotient_of(int exponent_difference, std::uint64_t mx, std::uint64_t my) {
+    // Mx below My doubled, so that the quotient of the significands lies in [1, 2).
+    const bool below = mx < my;
+    return {exponent_difference + exponent_bias - (below ? 1 : 0), significand_quotient(below ? mx + mx : mx, my)};
+}
+
 inline working_value quotient_of(working_value x, working_value y) {
-    const std::uint64_t mx = x.working >> guard_bits, my = y.working >> guard_bits;
-    // Q = (Mx × 2^41) div My has 42 bits when Mx ≥ My, else 41; only its leading 41 bits
-    // (40 and the rounding bit) count, so the working significand is Q moved up to 48 bits.
-    const unsigned wide = mx >= my ? 1u : 0u;
-    const std::uint64_t quotient = significand_quotient(mx, my);
-    return {x.exponent - y.exponent + exponent_bias - 1 + static_cast<int>(wide), quotient << (7 - wide)};
+    return quotient_of(x.exponent - y.exponent, x.working >> guard_bits, y.working >> guard_bits);
 }
 
 // x / y for a non-zero y.
 inline word_result div_words(real_word x, real_word y) {
     if (is_zero(x)) return {0, error_code::none};
-    return round_and_pack((x ^ y) & sign_mask, quotient_of(working_value_of(x), working_value_of(y)));
+    return round_and_pack((x ^ y) & sign_mask, quotient_of(exponent_of(x) - exponent_of(y), significand_of(x), significand_of(y)));
 }
 
 }  // namespace console::real_internal

@@ -63,10 +63,14 @@ private:
 
 // a × b, all 128 bits, from four 32 × 32-bit products: the middle column's sum of three
 // 32-bit parts cannot carry out of 64 bits.
+// The digits are 32-bit types, so that a 32-bit processor makes each product one
+// multiplication of 32 by 32 bits rather than one of 64 by 64.
 constexpr uint128 wide_product(std::uint64_t a, std::uint64_t b) {
     constexpr std::uint64_t digit = 0xFFFF'FFFF;
-    const std::uint64_t a0 = a & digit, a1 = a >> 32, b0 = b & digit, b1 = b >> 32;
-    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const auto a0 = static_cast<std::uint32_t>(a), a1 = static_cast<std::uint32_t>(a >> 32);
+    const auto b0 = static_cast<std::uint32_t>(b), b1 = static_cast<std::uint32_t>(b >> 32);
+    const std::uint64_t p00 = std::uint64_t{a0} * b0, p01 = std::uint64_t{a0} * b1, p10 = std::uint64_t{a1} * b0,
+                        p11 = std::uint64_t{a1} * b1;
     const std::uint64_t middle = (p00 >> 32) + (p01 & digit) + (p10 & digit);
     return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), middle << 32 | (p00 & digit)};
 }

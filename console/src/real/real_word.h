@@ -58,12 +58,15 @@ struct working_value {
 // The working form of a non-zero word, taken from the word in place: the fraction already
 // stands at bits 8 to 46, the implied 1 goes to 47, the guard bits are zero.
 constexpr std::uint64_t working_of(real_word x) { return (x & fraction_mask << guard_bits) | implied_one << guard_bits; }
+// Its significand 1.fraction, in [2^39, 2^40): the sign bit set stands for the implied 1
+// (the upper 16 bits are zero).
+constexpr std::uint64_t significand_of(real_word x) { return (x | sign_mask) >> guard_bits; }
 constexpr working_value working_value_of(real_word x) { return {exponent_of(x), working_of(x)}; }
 
 // A rounded working value in range (guard bits zero, exponent 1 to 255) as a
 // non-negative word.
 constexpr real_word word_of_working(working_value v) {
-    return (v.working & fraction_mask << guard_bits) | static_cast<real_word>(v.exponent);
+    return (v.working & fraction_mask << guard_bits) | static_cast<std::uint32_t>(v.exponent);
 }
 
 // A leaf result on words: the value is of no use unless error is none.
@@ -127,6 +130,11 @@ struct rounded_result {
 // exponent 0 or less are zero, those of 256 or more overflow (and are zero as well, for
 // the chains, which have no use for the error).
 constexpr rounded_result rounded_in_range(real_word sign, working_value v) {
+    // Nearly every result is in range before rounding and carries nothing out of its
+    // significand: one addition and two tests on its way, the exponent as it stands.
+    const std::uint64_t up = v.working + (std::uint64_t{1} << (guard_bits - 1));
+    if (up >> 48 == 0 && static_cast<unsigned>(v.exponent - 1) < 255) [[likely]]
+        return {{sign, {v.exponent, up & ~std::uint64_t{0xFF}}}, error_code::none};
     const working_value r = rounded(v);
     if (r.exponent <= 0) return {zero_value, error_code::none};
     if (r.exponent >= 256) return {zero_value, error_code::real_overflow};
