@@ -61,18 +61,16 @@ private:
     std::uint64_t low_ = 0;
 };
 
-// a × b, all 128 bits, from four 32 × 32-bit products: the middle column's sum of three
-// 32-bit parts cannot carry out of 64 bits.
-// The digits are 32-bit types, so that a 32-bit processor makes each product one
-// multiplication of 32 by 32 bits rather than one of 64 by 64.
+// a × b, all 128 bits, from four products of 32-bit digits (each one multiplication of 32
+// by 32 bits on a 32-bit processor): each middle sum stays below 2^64, as
+// (2^32 − 1)² + 2^32 − 1 does.
 constexpr uint128 wide_product(std::uint64_t a, std::uint64_t b) {
-    constexpr std::uint64_t digit = 0xFFFF'FFFF;
     const auto a0 = static_cast<std::uint32_t>(a), a1 = static_cast<std::uint32_t>(a >> 32);
     const auto b0 = static_cast<std::uint32_t>(b), b1 = static_cast<std::uint32_t>(b >> 32);
-    const std::uint64_t p00 = std::uint64_t{a0} * b0, p01 = std::uint64_t{a0} * b1, p10 = std::uint64_t{a1} * b0,
-                        p11 = std::uint64_t{a1} * b1;
-    const std::uint64_t middle = (p00 >> 32) + (p01 & digit) + (p10 & digit);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), middle << 32 | (p00 & digit)};
+    const std::uint64_t p00 = std::uint64_t{a0} * b0;
+    const std::uint64_t middle = std::uint64_t{a1} * b0 + (p00 >> 32);
+    const std::uint64_t middle2 = std::uint64_t{a0} * b1 + static_cast<std::uint32_t>(middle);
+    return {std::uint64_t{a1} * b1 + (middle >> 32) + (middle2 >> 32), middle2 << 32 | static_cast<std::uint32_t>(p00)};
 }
 
 struct narrow_division {
