@@ -30,6 +30,23 @@ TEST(ExactReals, AgreeWithIntegerConversion) {
     }
 }
 
+// An integer below 2^40 as a word and unpacked, and a 32-bit one as either type: the
+// same value on every width, at both ends of each.
+TEST(IntegerWords, AgreeOnEveryWidth) {
+    using real_internal::value_of_integer;
+    using real_internal::word_of_integer;
+    std::mt19937_64 random(29);
+    for (int width = 0; width <= 40; ++width) {
+        const std::uint64_t low = width == 0 ? 0 : std::uint64_t{1} << (width - 1), high = (std::uint64_t{1} << width) - 1;
+        for (const std::uint64_t n : {low, high, low | (random() & high)}) {
+            ASSERT_EQ(word_of_integer(n), real_internal::word_of_value(value_of_integer(n))) << n;
+            if (width <= 32) {
+                ASSERT_EQ(word_of_integer(static_cast<std::uint32_t>(n)), word_of_integer(n)) << n;
+            }
+        }
+    }
+}
+
 TEST(TimesTen, Table) {
     const struct {
         Real6 x;

@@ -10,7 +10,8 @@ Real6 real_from_integer(std::int32_t n) {
     if (n == 0) return Real6{};
     // Unsigned negation gives 2^31 for -2^31 without overflow.
     const std::uint32_t magnitude = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
-    return real_of_word(with_sign(word_of_integer(magnitude), n < 0));
+    const real_word word = word_of_integer(magnitude);
+    return real_of_word(n < 0 ? negated(word) : word);
 }
 
 }  // namespace console

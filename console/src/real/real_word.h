@@ -8,6 +8,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 #include "console/errors.h"
 #include "console/real6.h"
@@ -100,15 +102,29 @@ constexpr real_word word_of_value(chain_value s) {
     return packed(s);
 }
 
-// An integer 0 ≤ n < exact_integer_limit, exact: its leading 1 of weight 2^(width − 1)
-// goes to bit 47 of the working form.
+// An integer 0 ≤ n < exact_integer_limit as a word, exact: its bits below its leading 1
+// are the fraction, and its width the exponent. They are moved to the top of n's own type
+// first, so that a 32-bit integer takes one variable shift of 32 bits and one fixed
+// shift, which a 32-bit processor does best.
+template <class Unsigned>
+constexpr real_word word_of_integer(Unsigned n) {
+    static_assert(std::is_same_v<Unsigned, std::uint32_t> || std::is_same_v<Unsigned, std::uint64_t>);
+    if (n == 0) return 0;
+    constexpr int digits = std::numeric_limits<Unsigned>::digits;
+    const int leading = std::countl_zero(n);
+    // The leading 1 shifted out in two steps: one shift by the type's width is undefined.
+    const real_word fraction = static_cast<Unsigned>(static_cast<Unsigned>(n << leading) << 1);
+    // The fraction's top bit goes to bit 46; below 2^40, a 64-bit integer has nothing under bit 25.
+    const real_word placed = digits == 32 ? fraction << 15 : fraction >> 17;
+    return placed | static_cast<real_word>(exponent_bias - 1 + digits - leading);
+}
+
+// The same, unpacked: the leading 1 of weight 2^(width − 1) at bit 47 of the working form.
 constexpr chain_value value_of_integer(std::uint64_t n) {
     if (n == 0) return zero_value;
     const int width = static_cast<int>(std::bit_width(n));
     return {positive_sign, {exponent_bias - 1 + width, n << (48 - width)}};
 }
-
-constexpr real_word word_of_integer(std::uint64_t n) { return word_of_value(value_of_integer(n)); }
 
 // Rounding to 40 bits: the first guard bit alone decides (halves away from zero, as the
 // sign is applied afterwards); the carry out of an all-ones significand renormalises to
