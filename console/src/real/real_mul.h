@@ -10,15 +10,13 @@ namespace console::real_internal {
 
 // The magnitude of x × y for non-zero operands, unrounded: the exact product of two
 // 40-bit significands has 79 or 80 bits; its leading 48 are the working significand.
-// x's working form enters whole (its guard bits are zero, so the product is the
-// significands' product moved up by 8): one shift fewer on x's way, which in the chains
-// of the functions is the running value's.
+// The working forms (guard bits zero) enter moved up by 1 and by 16 bits, below 2^49 and
+// 2^64, so that the upper word of their product is the product's leading 49 bits: no
+// shift across the two words, which a 32-bit processor does in several steps.
 inline working_value product_of(working_value x, working_value y) {
-    const uint128 product = wide_product(x.working, y.working >> guard_bits);
-    const unsigned top = static_cast<unsigned>(product.high() >> (87 - 64));
-    // In two shifts, the wide one by a constant: a variable shift of 128 bits costs a branch.
-    const std::uint64_t working = (product >> 39).low() >> top;
-    return {x.exponent + y.exponent - exponent_bias + static_cast<int>(top), working};
+    const std::uint64_t high = wide_product(x.working << 1, y.working << 16).high();
+    const bool top = high >> 48 != 0;
+    return {x.exponent + y.exponent - exponent_bias + (top ? 1 : 0), top ? high >> 1 : high};
 }
 
 inline word_result mul_words(real_word x, real_word y) {

@@ -61,16 +61,31 @@ private:
     std::uint64_t low_ = 0;
 };
 
-// a × b, all 128 bits, from four products of 32-bit digits (each one multiplication of 32
-// by 32 bits on a 32-bit processor): each middle sum stays below 2^64, as
-// (2^32 − 1)² + 2^32 − 1 does.
+// The product of two 32-bit digits, all 64 bits: one multiplication on a 32-bit
+// processor. GCC folds a digit taken from a 64-bit word back into that word (the digit's
+// conversion becomes a mask), and then multiplies 64 by 64 bits, three multiplications
+// and their sums; its association barrier, where it has one, keeps the digit a digit.
+constexpr std::uint64_t digit_product(std::uint32_t a, std::uint32_t b) {
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_assoc_barrier)
+    return std::uint64_t{__builtin_assoc_barrier(a)} * __builtin_assoc_barrier(b);
+#else
+    return std::uint64_t{a} * b;
+#endif
+#else
+    return std::uint64_t{a} * b;
+#endif
+}
+
+// a × b, all 128 bits, from four products of 32-bit digits: each middle sum stays below
+// 2^64, as (2^32 − 1)² + 2^32 − 1 does.
 constexpr uint128 wide_product(std::uint64_t a, std::uint64_t b) {
     const auto a0 = static_cast<std::uint32_t>(a), a1 = static_cast<std::uint32_t>(a >> 32);
     const auto b0 = static_cast<std::uint32_t>(b), b1 = static_cast<std::uint32_t>(b >> 32);
-    const std::uint64_t p00 = std::uint64_t{a0} * b0;
-    const std::uint64_t middle = std::uint64_t{a1} * b0 + (p00 >> 32);
-    const std::uint64_t middle2 = std::uint64_t{a0} * b1 + static_cast<std::uint32_t>(middle);
-    return {std::uint64_t{a1} * b1 + (middle >> 32) + (middle2 >> 32), middle2 << 32 | static_cast<std::uint32_t>(p00)};
+    const std::uint64_t p00 = digit_product(a0, b0);
+    const std::uint64_t middle = digit_product(a1, b0) + (p00 >> 32);
+    const std::uint64_t middle2 = digit_product(a0, b1) + static_cast<std::uint32_t>(middle);
+    return {digit_product(a1, b1) + (middle >> 32) + (middle2 >> 32), middle2 << 32 | static_cast<std::uint32_t>(p00)};
 }
 
 struct narrow_division {
