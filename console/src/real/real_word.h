@@ -145,16 +145,20 @@ struct rounded_result {
 // The one rounding of every sum, product and quotient, then the range check: results of
 // exponent 0 or less are zero, those of 256 or more overflow (and are zero as well, for
 // the chains, which have no use for the error).
-constexpr rounded_result rounded_in_range(real_word sign, working_value v) {
-    // Nearly every result is in range before rounding and carries nothing out of its
-    // significand: one addition and two tests on its way, the exponent as it stands.
-    const std::uint64_t up = v.working + (std::uint64_t{1} << (guard_bits - 1));
-    if (up >> 48 == 0 && static_cast<unsigned>(v.exponent - 1) < 255) [[likely]]
-        return {{sign, {v.exponent, up & ~std::uint64_t{0xFF}}}, error_code::none};
+constexpr rounded_result rounded_at_the_edges(real_word sign, working_value v) {
     const working_value r = rounded(v);
     if (r.exponent <= 0) return {zero_value, error_code::none};
     if (r.exponent >= 256) return {zero_value, error_code::real_overflow};
     return {{sign, r}, error_code::none};
+}
+
+// The same. Nearly every result is in range before rounding and carries nothing out of
+// its significand: one addition and two tests on its way, the exponent as it stands, and
+// the rest out of its way.
+constexpr rounded_result rounded_in_range(real_word sign, working_value v) {
+    const std::uint64_t up = v.working + (std::uint64_t{1} << (guard_bits - 1));
+    if (up >> 48 != 0 || static_cast<unsigned>(v.exponent - 1) >= 255) [[unlikely]] return rounded_at_the_edges(sign, v);
+    return {{sign, {v.exponent, up & ~std::uint64_t{0xFF}}}, error_code::none};
 }
 
 // The same, packed into a word.
