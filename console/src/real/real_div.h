@@ -11,17 +11,17 @@ namespace console::real_internal {
 // ⌊D × 2^40 / My⌋ × 2^7 for My in [2^39, 2^40) and D in [My, 2 My): the quotient, in
 // [2^40, 2^41), at bit 47 of a working significand.
 //
-// From one division of doubles, 11 bits beyond the quotient: with Q the quotient, T =
-// D × 2^51 / My lies in [Q × 2^11, (Q + 1) × 2^11), and t, the double quotient moved up
-// by 51 places, in that range with its upper end, since D and My are exact as doubles and
-// the ends are too (41 bits), and any rounding, x87 units rounding twice included, keeps
-// a value between two numbers it holds exactly. So s = ⌊t⌋ gives Q in its top bits unless
-// t landed on the upper end, which its low bits show, being zero (about 1 operand in
-// 2000, and every exact quotient): there the remainder decides, D × 2^40 − (s / 2^11) ×
-// My, negative for the upper end. It lies in [−My, My), so its low 64 bits hold it
-// exactly. s's low bits are below the rounding bit and no part of the quotient. One
-// hardware division, where a division of 128 bits by 64 is a routine of many steps on
-// every processor but x86-64.
+// One division of doubles gives it, with 11 bits to spare. D and My are exact as doubles,
+// and so is every multiple of 2^-40 in [1, 2] (41 bits). With Q the quotient, D / My lies
+// in [Q, Q + 1) × 2^-40, and any rounding (in any rounding mode, an x87 unit's double
+// rounding included) keeps a value between two numbers the format holds exactly: the
+// double quotient lies in [Q, Q + 1] × 2^-40, and s, its floor once moved up by 51 places,
+// in [Q × 2^11, (Q + 1) × 2^11]. So s's top bits are Q unless s is the upper end, whose
+// low bits are zero (about 1 operand in 2000, and every exact quotient); there the
+// remainder D × 2^40 − (s / 2^11) × My decides, negative for the upper end. It lies in
+// [−My, My), so its low 64 bits hold it exactly. s's low bits stay below the rounding
+// bit, no part of the quotient. One hardware division on every processor, where one of
+// 128 bits by 64 is a routine of many steps everywhere but on x86-64.
 constexpr std::uint64_t significand_quotient(std::uint64_t d, std::uint64_t my) {
     const double t = static_cast<double>(static_cast<std::int64_t>(d)) / static_cast<double>(static_cast<std::int64_t>(my)) * 0x1p51;
     const auto s = static_cast<std::uint64_t>(static_cast<std::int64_t>(t));
