@@ -15,6 +15,13 @@
 #include "console/real6.h"
 #include "real/real_uint128.h"
 
+// The division and the square root start from the processor's double arithmetic and
+// make it exact by integers; a compiler allowed to trade a division for a product with
+// a reciprocal would give wrong reals without a word.
+#if defined(__FAST_MATH__)
+#error "the real arithmetic needs exact double division and root: build it without -ffast-math"
+#endif
+
 namespace console::real_internal {
 
 using real_word = std::uint64_t;
