@@ -2,7 +2,9 @@
 // enter one at a time, v × 10 + digit, rounded at every step), the exponent in the
 // integer syntax, and the one scaling of v by 10^(exponent − fraction digits), in two
 // scalings for the powers below 10^-36. Each token is read once, from left to right.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "console/integer_text.h"
 #include "console/real_text.h"
@@ -21,15 +23,6 @@ inline constexpr int largest_exponent = 63;
 // a token reaches down to 10^-74 (10^-38 is the table's reach).
 inline constexpr int first_scaling = -36;
 
-// A token and the place reached in it.
-struct token_reader {
-    const std::uint8_t* next;
-    const std::uint8_t* end;
-
-    bool at(std::uint8_t c) const { return next != end && *next == c; }
-    std::uint8_t left_over() const { return static_cast<std::uint8_t>(end - next); }
-};
-
 // Each byte's value as a digit, or exact_integer_limit for a byte that is no digit: added
 // to v × 10, it takes a sum past the exact stretch for both reasons at once, so that one
 // comparison per digit serves both.
@@ -42,100 +35,134 @@ inline constexpr auto digit_values = [] {
     return t;
 }();
 
-// v × 10 + digit for a v beyond the exact stretch, with times_ten and the core addition:
-// rare, so out of line, where it takes no registers from the digit loop.
-[[gnu::noinline, gnu::cold]] word_result rounded_step(real_word v, std::uint64_t digit) {
+// The digits so far, in one integer: below exact_integer_limit their value, exact; from
+// the first digit that would leave that stretch on, the word of the rounded value with
+// rounded_mark set, which keeps the state above the stretch, so that one comparison per
+// digit tells both a byte that is no digit and a step that needs rounding.
+inline constexpr std::uint64_t rounded_mark = sign_mask;
+// The state once a digit's step overflows: the token is no real.
+inline constexpr std::uint64_t overflowed = ~std::uint64_t{0};
+
+// The state after one more digit for a state whose next step leaves the exact stretch or
+// is rounded: v × 10 + digit, with times_ten and the core addition. Rare, so out of line,
+// where it takes no registers from the digit loop.
+[[gnu::noinline, gnu::cold]] std::uint64_t rounded_step(std::uint64_t state, std::uint64_t digit) {
+    const real_word v = state < exact_integer_limit ? word_of_integer(state) : state & ~rounded_mark;
     const word_result tenfold = times_ten_word(v);
     const word_result sum = add_words(tenfold.word, word_of_integer(digit));
-    return {sum.word, tenfold.error != error_code::none ? tenfold.error : sum.error};
+    if (tenfold.error != error_code::none || sum.error != error_code::none) return overflowed;
+    return sum.word | rounded_mark;
 }
 
-// v = v × 10 + digit for each digit in turn. While the digits so far form an integer
-// below 2^40 every such step is exact, so that stretch is done in a plain integer; from
-// the first digit that would leave it on, exact holds exact_integer_limit, which no digit
-// brings back below it, and the value is the word `rounded`. The state stays in
-// registers: nothing takes its address.
-struct digit_accumulator {
-    std::uint64_t exact = 0;
-    real_word rounded = 0;
-    bool overflow = false;
+// Eight bytes from p on as one word, the first in the lowest byte on every host.
+inline std::uint64_t eight_bytes(const std::uint8_t* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = (word & 0x00FF00FF00FF00FF) << 8 | (word >> 8 & 0x00FF00FF00FF00FF);
+        word = (word & 0x0000FFFF0000FFFF) << 16 | (word >> 16 & 0x0000FFFF0000FFFF);
+        word = word << 32 | word >> 32;
+    }
+    return word;
+}
 
-    // Takes the digits from the reader's place on; whether there were any. Past an
-    // overflow it stops, and the token is no real.
-    bool take_digits(token_reader& token) {
-        const std::uint8_t* const first = token.next;
-        const std::uint8_t* const end = token.end;
+// The digits that lead eight bytes: how many (0 to 8) and their value.
+struct leading_digits {
+    int count;
+    std::uint64_t value;
+};
+
+inline leading_digits leading_digits_of(std::uint64_t bytes) {
+    // Each digit byte becomes its value; a byte is no digit where the high half of it is
+    // not zero then, or where adding 6 carries into it. A carry out of a byte can only
+    // mark the bytes after it, and only a byte that is no digit carries: the lowest byte
+    // marked is the first that is no digit.
+    const std::uint64_t x = bytes ^ 0x3030303030303030;
+    const std::uint64_t marked = (x | (x + 0x0606060606060606)) & 0xF0F0F0F0F0F0F0F0;
+    const int count = marked == 0 ? 8 : std::countr_zero(marked) / 8;
+    if (count == 0) return {0, 0};
+    // The digits to the top bytes, the first the most significant, zeros below them; then
+    // neighbours joined in pairs, pairs in fours, fours in the eight: each product adds a
+    // lane times its place to the lane above, and the mask keeps the sums.
+    std::uint64_t d = x << (64 - 8 * count);
+    d = (d * (10 << 8 | 1)) >> 8 & 0x00FF00FF00FF00FF;
+    d = (d * (100 << 16 | 1)) >> 16 & 0x0000FFFF0000FFFF;
+    d = (d * (std::uint64_t{10000} << 32 | 1)) >> 32;
+    return {count, d};
+}
+
+// For n digits taken at once: 10^n, and the largest state below which v × 10^n + any n
+// digits stays within the exact stretch, ⌊2^40 / 10^n⌋.
+struct digits_step {
+    std::uint64_t below;
+    std::uint64_t power;
+};
+
+inline constexpr auto digits_steps = [] {
+    struct table {
+        digits_step of[9];
+    } t{};
+    std::uint64_t power = 1;
+    for (digits_step& step : t.of) {
+        step = {exact_integer_limit / power, power};
+        power *= 10;
+    }
+    return t;
+}();
+
+// v = v × 10 + digit for each digit in turn, in the state above. It stays in a register:
+// nothing takes its address.
+struct digit_accumulator {
+    std::uint64_t state = 0;
+
+    // Takes the digits from p on; where they end. Past an overflow it stops, and the
+    // token is no real.
+    const std::uint8_t* take_digits(const std::uint8_t* p, const std::uint8_t* const end) {
         // The place as a negative distance from the end, counted up to zero.
-        std::ptrdiff_t i = first - end;
+        std::ptrdiff_t i = p - end;
+        // Where eight bytes are left, the digits among them at once: most runs of digits
+        // end there, and a state below the step's bound takes them exactly.
+        if (i <= -8) {
+            const leading_digits run = leading_digits_of(eight_bytes(p));
+            const digits_step step = digits_steps.of[run.count];
+            if (state < step.below) {
+                state = state * step.power + run.value;
+                if (run.count < 8) return p + run.count;
+                i += 8;
+            }
+        }
         for (; i != 0; ++i) {
             const std::uint64_t digit = digit_values.of[end[i]];
-            const std::uint64_t next = exact * 10 + digit;
+            const std::uint64_t next = state * 10 + digit;
             if (next < exact_integer_limit) [[likely]] {
-                exact = next;
+                state = next;
                 continue;
             }
             if (digit > 9) break;
-            const word_result r = rounded_step(exact < exact_integer_limit ? word_of_integer(exact) : rounded, digit);
-            exact = exact_integer_limit;
-            rounded = r.word;
-            if (r.error != error_code::none) {
-                overflow = true;
-                break;
-            }
+            state = rounded_step(state, digit);
+            if (state == overflowed) break;
         }
-        token.next = end + i;
-        return token.next != first;
+        return end + i;
     }
 
+    bool overflow() const { return state == overflowed; }
+
     // The value unpacked, as the scaling takes it.
-    chain_value value() const { return exact < exact_integer_limit ? value_of_integer(exact) : value_of_word(rounded); }
+    chain_value value() const {
+        return state < exact_integer_limit ? value_of_integer(state) : value_of_word(state & ~rounded_mark);
+    }
 };
 
-// An optional '+', '-' or ' ' (a plus); whether it was '-'.
-bool take_sign(token_reader& token) {
-    const std::uint8_t c = *token.next;
-    if (c != '+' && c != '-' && c != ' ') return false;
-    ++token.next;
-    return c == '-';
-}
-
-// Digits with an optional point and fraction digits, or a point and optional fraction
-// digits, into v; the number of fraction digits, or -1 where there is no mantissa or
-// its digits overflow.
-int take_mantissa(token_reader& token, digit_accumulator& v) {
-    const bool integer_digits = v.take_digits(token);
-    if (v.overflow) return -1;
-    if (!token.at('.')) return integer_digits ? 0 : -1;
-    const std::uint8_t* const point = ++token.next;
-    v.take_digits(token);
-    if (v.overflow) return -1;
-    return static_cast<int>(token.next - point);
-}
-
-struct exponent_part {
-    int value;
-    bool failed;
-};
-
-// An optional 'E' or 'e' and an exponent in the integer syntax, as integer_from_text
-// reads it, within ±63.
-exponent_part take_exponent(token_reader& token) {
-    if (!token.at('E') && !token.at('e')) return {0, false};
-    ++token.next;
-    const integer_conversion x = integer_from_text(token.next, token.left_over());
-    if (x.failed || x.value < -largest_exponent || x.value > largest_exponent) return {0, true};
-    token.next = token.end - x.left_over;
-    return {x.value, false};
+// v × 10^m for m below first_scaling, in two scalings: rare, so out of line.
+[[gnu::noinline, gnu::cold]] word_result scaled_twice(chain_value v, int m) {
+    const word_result first = scale_pow10(v, first_scaling);
+    if (first.error != error_code::none) return first;
+    return scale_pow10(value_of_word(first.word), m - first_scaling);
 }
 
 // v × 10^m, in two scalings for m below first_scaling.
 word_result scaled(chain_value v, int m) {
-    if (m < first_scaling) {
-        const word_result first = scale_pow10(v, first_scaling);
-        if (first.error != error_code::none) return first;
-        v = value_of_word(first.word);
-        m -= first_scaling;
-    }
+    if (m < first_scaling) [[unlikely]] return scaled_twice(v, m);
     return scale_pow10(v, m);
 }
 
@@ -143,22 +170,43 @@ word_result scaled(chain_value v, int m) {
 
 }  // namespace real_internal
 
+// An optional '+', '-' or ' ' (a plus); digits with an optional point and fraction
+// digits, or a point and optional fraction digits; an optional 'E' or 'e' and an
+// exponent in the integer syntax, as integer_from_text reads it, within ±63.
 text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count) {
     using namespace real_internal;
     constexpr text_conversion failure{Real6{}, true, 0};
     if (count == 0) return failure;
-    token_reader token{characters, characters + count};
-    const bool negative = take_sign(token);
+    const std::uint8_t* const end = characters + count;
+    const std::uint8_t* p = characters;
+    const bool negative = *p == '-';
+    if (negative || *p == '+' || *p == ' ') ++p;
     digit_accumulator v;
-    const int fraction_digits = take_mantissa(token, v);
-    if (fraction_digits < 0) return failure;
-    const exponent_part exponent = take_exponent(token);
-    if (exponent.failed) return failure;
-    const word_result magnitude = scaled(v.value(), exponent.value - fraction_digits);
+    const std::uint8_t* const integer_digits = p;
+    p = v.take_digits(p, end);
+    if (v.overflow()) return failure;
+    int fraction_digits = 0;
+    if (p != end && *p == '.') {
+        const std::uint8_t* const point = ++p;
+        p = v.take_digits(p, end);
+        if (v.overflow()) return failure;
+        fraction_digits = static_cast<int>(p - point);
+    } else if (p == integer_digits) {
+        return failure;
+    }
+    int exponent = 0;
+    if (p != end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        const integer_conversion x = integer_from_text(p, static_cast<std::uint8_t>(end - p));
+        if (x.failed || x.value < -largest_exponent || x.value > largest_exponent) return failure;
+        exponent = x.value;
+        p = end - x.left_over;
+    }
+    const word_result magnitude = scaled(v.value(), exponent - fraction_digits);
     if (magnitude.error != error_code::none) return failure;
     // The magnitude's sign bit is clear; a zero stays positive.
     const real_word sign = negative && !is_zero(magnitude.word) ? negative_sign : positive_sign;
-    return {real_of_word(magnitude.word | sign), false, token.left_over()};
+    return {real_of_word(magnitude.word | sign), false, static_cast<std::uint8_t>(end - p)};
 }
 
 }  // namespace console
