@@ -9,6 +9,8 @@ namespace text_internal {
 
 namespace {
 
+constexpr integer_conversion failure{0, 0, true};
+
 int hex_digit_value(std::uint8_t byte) {
     if (byte >= '0' && byte <= '9') return byte - '0';
     if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
@@ -16,34 +18,24 @@ int hex_digit_value(std::uint8_t byte) {
     return -1;
 }
 
-// The digits read from bytes[i] on: their 32 bits, and where they stopped.
-struct magnitude {
-    std::uint32_t bits;
-    std::uint8_t end;
-    bool failed;
-};
-
-// Hexadecimal digits, as many as fit 32 bits.
-magnitude hex_magnitude(const std::uint8_t* bytes, std::uint8_t i, std::uint8_t count) {
-    std::uint32_t bits = 0;
-    for (; i < count; ++i) {
-        const int digit = hex_digit_value(bytes[i]);
-        if (digit < 0) break;
-        if (bits >> 28 != 0) return {0, i, true};
-        bits = bits << 4 | static_cast<std::uint32_t>(digit);
-    }
-    return {bits, i, false};
+// The conversion of the digits from p on, up to end, their sign read already.
+integer_conversion converted(std::uint32_t magnitude, bool negative, const std::uint8_t* p, const std::uint8_t* end) {
+    // Unsigned negation: 32-bit wrap-around, as the hexadecimal form means it.
+    const std::uint32_t bits = negative ? 0u - magnitude : magnitude;
+    return {static_cast<std::int32_t>(bits), static_cast<std::uint8_t>(end - p), false};
 }
 
-// Decimal digits, refused once a value reaches 2^28 before its last digit: below that
-// the magnitude stays below 2^32, which leaves the range test to the sign.
-magnitude decimal_magnitude(const std::uint8_t* bytes, std::uint8_t i, std::uint8_t count) {
+// Hexadecimal digits, as many as fit 32 bits: the rarer form, out of the decimal one's
+// way.
+[[gnu::noinline]] integer_conversion hexadecimal(const std::uint8_t* p, const std::uint8_t* end, bool negative) {
     std::uint32_t bits = 0;
-    for (; i < count && bytes[i] >= '0' && bytes[i] <= '9'; ++i) {
-        if (bits >= 1u << 28) return {0, i, true};
-        bits = bits * 10 + (bytes[i] - '0');
+    for (; p != end; ++p) {
+        const int digit = hex_digit_value(*p);
+        if (digit < 0) break;
+        if (bits >> 28 != 0) return failure;
+        bits = bits << 4 | static_cast<std::uint32_t>(digit);
     }
-    return {bits, i, false};
+    return converted(bits, negative, p, end);
 }
 
 }  // namespace
@@ -52,23 +44,28 @@ magnitude decimal_magnitude(const std::uint8_t* bytes, std::uint8_t i, std::uint
 
 integer_conversion integer_from_text(const std::uint8_t* bytes, std::uint8_t count) {
     using namespace text_internal;
-    constexpr integer_conversion failure{0, 0, true};
-    std::uint8_t i = 0;
-    bool negative = false;
     if (count == 0) return failure;
-    if (bytes[0] == '+' || bytes[0] == '-') {
-        negative = bytes[0] == '-';
-        if (++i == count) return failure;
+    const std::uint8_t* p = bytes;
+    const std::uint8_t* const end = bytes + count;
+    const bool negative = *p == '-';
+    if ((negative || *p == '+') && ++p == end) return failure;
+    if (*p == '$') {
+        if (++p == end) return failure;
+        return hexadecimal(p, end, negative);
     }
-    const bool hexadecimal = bytes[i] == '$';
-    if (hexadecimal && ++i == count) return failure;
-    const magnitude m = hexadecimal ? hex_magnitude(bytes, i, count) : decimal_magnitude(bytes, i, count);
-    if (m.failed) return failure;
-    // Unsigned negation: 32-bit wrap-around, as the hexadecimal form means it.
-    const std::uint32_t bits = negative ? 0u - m.bits : m.bits;
+    // Decimal digits, refused once a value reaches 2^28 before its last digit: below
+    // that the magnitude stays below 2^32, which leaves the range test to the sign.
+    std::uint32_t bits = 0;
+    for (; p != end; ++p) {
+        const std::uint32_t digit = static_cast<std::uint32_t>(*p) - '0';
+        if (digit > 9) break;
+        if (bits >= 1u << 28) return failure;
+        bits = bits * 10 + digit;
+    }
+    const integer_conversion c = converted(bits, negative, p, end);
     // A decimal value must keep the sign it was written with: exactly -2^31 to 2^31 − 1.
-    if (!hexadecimal && bits != 0 && (bits >> 31 != 0) != negative) return failure;
-    return {static_cast<std::int32_t>(bits), static_cast<std::uint8_t>(count - m.end), false};
+    if (c.value != 0 && (c.value < 0) != negative) return failure;
+    return c;
 }
 
 }  // namespace console
