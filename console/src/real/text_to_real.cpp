@@ -153,16 +153,22 @@ struct digit_accumulator {
     }
 };
 
-// v × 10^m for m below first_scaling, in two scalings: rare, so out of line.
-[[gnu::noinline, gnu::cold]] word_result scaled_twice(chain_value v, int m) {
+// The largest power of a scaling, as scale_pow10 takes it.
+inline constexpr int largest_scaling = 38;
+
+// v × 10^m for m outside first_scaling to largest_scaling: below, in two scalings; above,
+// the overflow of scale_pow10. Rare, so out of line.
+[[gnu::noinline, gnu::cold]] word_result scaled_rarely(chain_value v, int m) {
+    if (m > largest_scaling) return scale_pow10(v, m);
     const word_result first = scale_pow10(v, first_scaling);
     if (first.error != error_code::none) return first;
     return scale_pow10(value_of_word(first.word), m - first_scaling);
 }
 
-// v × 10^m, in two scalings for m below first_scaling.
+// v × 10^m: one scaling within first_scaling to largest_scaling, tested in one comparison.
 word_result scaled(chain_value v, int m) {
-    if (m < first_scaling) [[unlikely]] return scaled_twice(v, m);
+    if (static_cast<unsigned>(m - first_scaling) > static_cast<unsigned>(largest_scaling - first_scaling)) [[unlikely]]
+        return scaled_rarely(v, m);
     return scale_pow10(v, m);
 }
 
@@ -194,19 +200,20 @@ text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count)
     } else if (p == integer_digits) {
         return failure;
     }
-    int exponent = 0;
-    if (p != end && (*p == 'E' || *p == 'e')) {
-        ++p;
-        const integer_conversion x = integer_from_text(p, static_cast<std::uint8_t>(end - p));
+    // The power of ten the digits are scaled by, and the bytes behind the token's syntax.
+    int m = -fraction_digits;
+    std::uint8_t left_over = static_cast<std::uint8_t>(end - p);
+    if (left_over != 0 && (*p == 'E' || *p == 'e')) {
+        const integer_conversion x = integer_from_text(p + 1, static_cast<std::uint8_t>(left_over - 1));
         if (x.failed || x.value < -largest_exponent || x.value > largest_exponent) return failure;
-        exponent = x.value;
-        p = end - x.left_over;
+        m += x.value;
+        left_over = x.left_over;
     }
-    const word_result magnitude = scaled(v.value(), exponent - fraction_digits);
+    const word_result magnitude = scaled(v.value(), m);
     if (magnitude.error != error_code::none) return failure;
     // The magnitude's sign bit is clear; a zero stays positive.
     const real_word sign = negative && !is_zero(magnitude.word) ? negative_sign : positive_sign;
-    return {real_of_word(magnitude.word | sign), false, static_cast<std::uint8_t>(end - p)};
+    return {real_of_word(magnitude.word | sign), false, left_over};
 }
 
 }  // namespace console
