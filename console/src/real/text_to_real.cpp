@@ -23,15 +23,16 @@ inline constexpr int largest_exponent = 63;
 // a token reaches down to 10^-74 (10^-38 is the table's reach).
 inline constexpr int first_scaling = -36;
 
-// Each byte's value as a digit, or exact_integer_limit for a byte that is no digit: added
-// to v × 10, it takes a sum past the exact stretch for both reasons at once, so that one
-// comparison per digit serves both.
-inline constexpr auto digit_values = [] {
+// For each byte, the states below which v × 10 + the byte's digit stays within the exact
+// stretch (below 2^40), and 0 for a byte that is no digit: one comparison per digit tells
+// a step that is exact from a byte that ends the digits or a step that needs rounding.
+inline constexpr auto exact_step_bound = [] {
     struct table {
         std::uint64_t of[256];
     } t{};
-    for (std::uint64_t& value : t.of) value = exact_integer_limit;
-    for (int digit = 0; digit <= 9; ++digit) t.of['0' + digit] = static_cast<std::uint64_t>(digit);
+    for (int digit = 0; digit <= 9; ++digit) {
+        t.of['0' + digit] = (exact_integer_limit - 1 - static_cast<std::uint64_t>(digit)) / 10 + 1;
+    }
     return t;
 }();
 
@@ -131,15 +132,17 @@ struct digit_accumulator {
                 i += 8;
             }
         }
+        const std::uint64_t* const bound_at_zero = exact_step_bound.of + '0';
         for (; i != 0; ++i) {
-            const std::uint64_t digit = digit_values.of[end[i]];
-            const std::uint64_t next = state * 10 + digit;
-            if (next < exact_integer_limit) [[likely]] {
-                state = next;
+            // The byte less '0', -48 to 207: the digit, and the place of the byte's bound
+            // from that of '0'.
+            const std::ptrdiff_t digit = static_cast<std::ptrdiff_t>(end[i]) - '0';
+            if (state < bound_at_zero[digit]) [[likely]] {
+                state = state * 10 + static_cast<std::uint64_t>(digit);
                 continue;
             }
-            if (digit > 9) break;
-            state = rounded_step(state, digit);
+            if (static_cast<std::uint64_t>(digit) > 9) break;
+            state = rounded_step(state, static_cast<std::uint64_t>(digit));
             if (state == overflowed) break;
         }
         return end + i;
