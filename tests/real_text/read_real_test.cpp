@@ -218,6 +218,63 @@ TEST(TextToReal, CharactersLeftOver) {
     EXPECT_TRUE(text_to_real(nullptr, 0).failed);
 }
 
+// Where eight bytes are left the digits among them are taken at once, and their bound on
+// the state decides whether they are: runs that end at each place of those eight bytes,
+// runs that go on past them, and states too large for them, each read as the
+// step-by-step reference reads it.
+TEST(TextToReal, DigitsTakenEightAtOnce) {
+    const struct {
+        std::string token;
+        const char* why;
+    } cases[] = {
+        {"x2345678", "no digit at the first place"},
+        {"1x345678", "one digit"},
+        {"12345678", "eight digits, the whole token"},
+        {"1234567x", "seven digits, then a byte that is no digit"},
+        {"123456789", "eight at once, then one alone"},
+        {"1234567890123", "eight at once, then five alone: 13 digits, still exact"},
+        {"12345678901234567", "eight at once, then past the exact stretch"},
+        {".12345678", "a fraction of eight digits after the point"},
+        {"1.23456789E2", "eight fraction digits at once, then the exponent"},
+        {"1234.56789012", "four integer digits at once, then eight of the fraction"},
+        {"12345678901.23456789", "a state of eleven digits: too large for eight more at once"},
+        {"10995116.99999xyz", "⌊2^40 / 10^5⌋ as the state before five more: its bound stops them"},
+        {"10995115.99999xyz", "just below that bound: taken at once"},
+        {"1099511627775.12345678", "2^40 − 1, then fraction digits rounded one by one"},
+        {"-00000000000000000000001", "leading zeros, eight at once, then one by one"},
+        {"99999999999999999999999999999999999999.9", "a run taken at once, then rounded digits"},
+        {"999999999999999999999999999999999999999999", "digits that overflow"},
+    };
+    for (const auto& c : cases) {
+        const text_conversion t = convert(c.token);
+        const text_conversion expected = step_by_step(c.token);
+        EXPECT_EQ(t.failed, expected.failed) << c.token << ": " << c.why;
+        EXPECT_EQ(t.value, expected.value) << c.token << ": " << c.why;
+        EXPECT_EQ(t.left_over, expected.left_over) << c.token << ": " << c.why;
+    }
+}
+
+// Every byte that is no digit, at every place of the eight bytes taken at once, in the
+// integer digits and in the fraction: the digits end there. The bytes just beside the
+// digits, those that differ from a digit in one bit, and 0xCA to 0xCF, which carry out of
+// their place as the eight are sorted, all among them.
+TEST(TextToReal, EveryByteThatIsNoDigitEndsTheDigitsTakenAtOnce) {
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte >= '0' && byte <= '9') continue;
+        for (std::size_t place = 0; place < 8; ++place) {
+            for (const std::string before : {"", "7."}) {
+                std::string token = before + "98765432109";
+                token[before.size() + place] = static_cast<char>(byte);
+                const text_conversion t = convert(token);
+                const text_conversion expected = step_by_step(token);
+                ASSERT_EQ(t.failed, expected.failed) << byte << " at " << place << " of " << before;
+                ASSERT_EQ(t.value, expected.value) << byte << " at " << place << " of " << before;
+                ASSERT_EQ(t.left_over, expected.left_over) << byte << " at " << place << " of " << before;
+            }
+        }
+    }
+}
+
 TEST(ReadReal, FromTheInputStream) {
     read_result skipped = read_from("  \t\r\n\r\n\r\n   3.5\r\n");
     EXPECT_EQ(skipped.error, error_code::none);
@@ -336,8 +393,8 @@ TEST(TextToRealProperty, ExactStretchChangesNoBit) {
 
 // Tokens of every shape the syntax meets, well formed or not: signs, long and short digit
 // runs, points, exponents in every form of the integer syntax (signs, no digits, one to
-// four digits, hexadecimal) and bytes left over. The conversion reads the common shapes
-// without a call and hands the rest to a full reading; both must read every token as the
+// four digits, hexadecimal) and bytes left over. Whichever way the conversion takes its
+// digits (eight at once, one by one, rounded), it must read every token as the
 // step-by-step reference does.
 TEST(TextToRealProperty, EveryShapeOfTokenReadsAsStepByStep) {
     std::mt19937_64 random(1241);

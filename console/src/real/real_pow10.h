@@ -67,9 +67,13 @@ constexpr word_result times_ten_word(real_word x) {
     return round_and_pack(positive_sign, times_ten_unrounded(working_value_of(x)));
 }
 
-// The power 10^n by which x × 10^n scales, 0 ≤ n ≤ 38: the entry 10^(4⌊n/4⌋) and
-// n mod 4 times_ten steps on it. At most 10^36 × 10 × 10, well inside the range: no
-// overflow here.
+// The largest power of ten of one scaling, either way: 10^38 lies within the range, and
+// 10^-38 not far below its smallest value.
+inline constexpr int largest_scaling = 38;
+
+// The power 10^n by which x × 10^n scales, 0 ≤ n ≤ largest_scaling: the entry
+// 10^(4⌊n/4⌋) and n mod 4 times_ten steps on it. At most 10^36 × 10 × 10, well inside
+// the range: no overflow here.
 constexpr real_word scaling_power(int n) {
     real_word power = pow10_words[n / 4];
     for (int steps = n % 4; steps > 0; --steps) power = times_ten_word(power).word;
@@ -80,9 +84,9 @@ constexpr real_word scaling_power(int n) {
 // that a scaling takes its power from one load.
 inline constexpr auto scaling_powers = [] {
     struct table {
-        working_value entry[39];
+        working_value entry[largest_scaling + 1];
     } t{};
-    for (int n = 0; n <= 38; ++n) t.entry[n] = working_value_of(scaling_power(n));
+    for (int n = 0; n <= largest_scaling; ++n) t.entry[n] = working_value_of(scaling_power(n));
     return t;
 }();
 
@@ -99,7 +103,7 @@ inline constexpr auto scaling_powers = [] {
 // so that a conversion that has formed the working value need not pack it first, and is
 // inlined on every compiler: called, it costs a conversion a fifth of its time.
 [[gnu::always_inline]] inline word_result scale_pow10(chain_value x, int m) {
-    if (m < -38 || m > 38) return {0, error_code::real_overflow};
+    if (m < -largest_scaling || m > largest_scaling) return {0, error_code::real_overflow};
     if (x.v.exponent == 0) return {0, error_code::none};
     // A product with the entry 10^0 = 1 is x itself, bit for bit.
     if (m == 0) return {packed(x), error_code::none};

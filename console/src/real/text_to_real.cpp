@@ -1,7 +1,8 @@
 // text_to_real: characters to a Real6, in four steps: the sign, the mantissa (its digits
-// enter one at a time, v × 10 + digit, rounded at every step), the exponent in the
-// integer syntax, and the one scaling of v by 10^(exponent − fraction digits), in two
-// scalings for the powers below 10^-36. Each token is read once, from left to right.
+// enter one at a time, v × 10 + digit, rounded at every step; where those steps are
+// exact, up to eight at once), the exponent in the integer syntax, and the one scaling of
+// v by 10^(exponent − fraction digits), in two scalings for the powers below 10^-36. Each
+// token is read once, from left to right, with one digit loop.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -36,10 +37,9 @@ inline constexpr auto exact_step_bound = [] {
     return t;
 }();
 
-// The digits so far, in one integer: below exact_integer_limit their value, exact; from
-// the first digit that would leave that stretch on, the word of the rounded value with
-// rounded_mark set, which keeps the state above the stretch, so that one comparison per
-// digit tells both a byte that is no digit and a step that needs rounding.
+// The digits so far, in one integer, the state: below exact_integer_limit their value,
+// exact; from the first digit that would leave that stretch on, the word of the rounded
+// value with rounded_mark set, which keeps the state above every bound of an exact step.
 inline constexpr std::uint64_t rounded_mark = sign_mask;
 // The state once a digit's step overflows: the token is no real.
 inline constexpr std::uint64_t overflowed = ~std::uint64_t{0};
@@ -92,8 +92,8 @@ inline leading_digits leading_digits_of(std::uint64_t bytes) {
     return {count, d};
 }
 
-// For n digits taken at once: 10^n, and the largest state below which v × 10^n + any n
-// digits stays within the exact stretch, ⌊2^40 / 10^n⌋.
+// For n digits taken at once: 10^n, and the bound below which a state takes any n digits
+// within the exact stretch, ⌊2^40 / 10^n⌋ (a larger state takes them one at a time).
 struct digits_step {
     std::uint64_t below;
     std::uint64_t power;
@@ -155,9 +155,6 @@ struct digit_accumulator {
         return state < exact_integer_limit ? value_of_integer(state) : value_of_word(state & ~rounded_mark);
     }
 };
-
-// The largest power of a scaling, as scale_pow10 takes it.
-inline constexpr int largest_scaling = 38;
 
 // v × 10^m for m outside first_scaling to largest_scaling: below, in two scalings; above,
 // the overflow of scale_pow10. Rare, so out of line.

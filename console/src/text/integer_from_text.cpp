@@ -18,7 +18,7 @@ int hex_digit_value(std::uint8_t byte) {
     return -1;
 }
 
-// The conversion of the digits from p on, up to end, their sign read already.
+// A magnitude read up to p, with its sign: the integer, and the bytes from p on left over.
 integer_conversion converted(std::uint32_t magnitude, bool negative, const std::uint8_t* p, const std::uint8_t* end) {
     // Unsigned negation: 32-bit wrap-around, as the hexadecimal form means it.
     const std::uint32_t bits = negative ? 0u - magnitude : magnitude;
