@@ -242,8 +242,10 @@ TEST(TextToReal, DigitsTakenEightAtOnce) {
         {"10995115.99999xyz", "just below that bound: taken at once"},
         {"1099511627775.12345678", "2^40 − 1, then fraction digits rounded one by one"},
         {"-00000000000000000000001", "leading zeros, eight at once, then one by one"},
-        {"99999999999999999999999999999999999999.9", "a run taken at once, then rounded digits"},
+        {"9999999999999999999999999999999999999.9", "a run taken at once, then rounded digits"},
         {"999999999999999999999999999999999999999999", "digits that overflow"},
+        {"999999999999999999999999999999999999999999.5E-9", "an overflow, then a point, a fraction and an exponent"},
+        {"0.999999999999999999999999999999999999999999E-9", "fraction digits that overflow, then an exponent"},
     };
     for (const auto& c : cases) {
         const text_conversion t = convert(c.token);

@@ -116,8 +116,9 @@ inline constexpr auto digits_steps = [] {
 struct digit_accumulator {
     std::uint64_t state = 0;
 
-    // Takes the digits from p on; where they end. Past an overflow it stops, and the
-    // token is no real.
+    // Takes the digits from p on; where they end. An overflow ends the token there: the
+    // place given is the end, and the state stays overflowed, so that the token is no
+    // real whatever follows.
     const std::uint8_t* take_digits(const std::uint8_t* p, const std::uint8_t* const end) {
         // The place as a negative distance from the end, counted up to zero.
         std::ptrdiff_t i = p - end;
@@ -143,16 +144,17 @@ struct digit_accumulator {
             }
             if (static_cast<std::uint64_t>(digit) > 9) break;
             state = rounded_step(state, static_cast<std::uint64_t>(digit));
-            if (state == overflowed) break;
+            if (state == overflowed) return end;
         }
         return end + i;
     }
 
+    bool exact() const { return state < exact_integer_limit; }
     bool overflow() const { return state == overflowed; }
 
     // The value unpacked, as the scaling takes it.
     chain_value value() const {
-        return state < exact_integer_limit ? value_of_integer(state) : value_of_word(state & ~rounded_mark);
+        return exact() ? value_of_integer(state) : value_of_word(state & ~rounded_mark);
     }
 };
 
@@ -190,12 +192,10 @@ text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count)
     digit_accumulator v;
     const std::uint8_t* const integer_digits = p;
     p = v.take_digits(p, end);
-    if (v.overflow()) return failure;
     int fraction_digits = 0;
     if (p != end && *p == '.') {
         const std::uint8_t* const point = ++p;
         p = v.take_digits(p, end);
-        if (v.overflow()) return failure;
         fraction_digits = static_cast<int>(p - point);
     } else if (p == integer_digits) {
         return failure;
@@ -209,6 +209,8 @@ text_conversion text_to_real(const std::uint8_t* characters, std::uint8_t count)
         m += x.value;
         left_over = x.left_over;
     }
+    // The state leaves the exact stretch rarely, and overflows more rarely still.
+    if (!v.exact() && v.overflow()) [[unlikely]] return failure;
     const word_result magnitude = scaled(v.value(), m);
     if (magnitude.error != error_code::none) return failure;
     // The magnitude's sign bit is clear; a zero stays positive.
