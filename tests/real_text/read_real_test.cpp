@@ -256,6 +256,22 @@ TEST(TextToReal, DigitsTakenEightAtOnce) {
     }
 }
 
+// The last digit of a step at the top of the exact stretch, one by one: up to 2^40 − 1 a
+// digit's bound takes it exactly, from 2^40 on it takes the rounded step; and the digits
+// after either.
+TEST(TextToReal, EachDigitAtTheTopOfTheExactStretch) {
+    for (char last = '0'; last <= '9'; ++last) {
+        for (const std::string after : {"", "7", "99", ".5", "0E-3"}) {
+            const std::string token = std::string("109951162777") + last + after;
+            const text_conversion t = convert(token);
+            const text_conversion expected = step_by_step(token);
+            ASSERT_EQ(t.failed, expected.failed) << token;
+            ASSERT_EQ(t.value, expected.value) << token;
+            ASSERT_EQ(t.left_over, expected.left_over) << token;
+        }
+    }
+}
+
 // Every byte that is no digit, at every place of the eight bytes taken at once, in the
 // integer digits and in the fraction: the digits end there. The bytes just beside the
 // digits, those that differ from a digit in one bit, and 0xCA to 0xCF, which carry out of
