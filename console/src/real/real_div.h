@@ -2,6 +2,7 @@
 // conversions; real_div.cpp exports it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "real/real_word.h"
@@ -15,18 +16,22 @@ namespace console::real_internal {
 // and so is every multiple of 2^-40 in [1, 2] (41 bits). With Q the quotient, D / My lies
 // in [Q, Q + 1) × 2^-40, and any rounding (in any rounding mode, an x87 unit's double
 // rounding included) keeps a value between two numbers the format holds exactly: the
-// double quotient lies in [Q, Q + 1] × 2^-40, and s, its floor once moved up by 51 places,
-// in [Q × 2^11, (Q + 1) × 2^11]. So s's top bits are Q unless s is the upper end, whose
-// low bits are zero (about 1 operand in 2000, and every exact quotient); there the
-// remainder D × 2^40 − (s / 2^11) × My decides, negative for the upper end. It lies in
-// [−My, My), so its low 64 bits hold it exactly. s's low bits stay below the rounding
-// bit, no part of the quotient. One hardware division on every processor, where one of
-// 128 bits by 64 is a routine of many steps everywhere but on x86-64.
+// double quotient lies in [Q, Q + 1] × 2^-40, below 2 (D / My is at most 2 − 2^-40).
+// Plus 2, it lies in [2, 4), where a double's last place weighs 2^-51: its 52 fraction
+// bits are n, the quotient rounded to 51 places, in [Q × 2^11, (Q + 1) × 2^11], and no
+// conversion to an integer is needed (an x87 unit converts only after switching its
+// rounding mode, which costs a 32-bit processor most of a division's time). So n's top
+// bits are Q unless n is the upper end, whose low bits are zero (about 1 operand in 2000,
+// and every exact quotient); there the remainder D × 2^40 − (n / 2^11) × My decides,
+// negative for the upper end. It lies in [−My, My), so its low 64 bits hold it exactly.
+// n's low bits stay below the rounding bit, no part of the quotient. One hardware
+// division on every processor, where one of 128 bits by 64 is a routine of many steps
+// everywhere but on x86-64.
 constexpr std::uint64_t significand_quotient(std::uint64_t d, std::uint64_t my) {
-    const double t = static_cast<double>(static_cast<std::int64_t>(d)) / static_cast<double>(static_cast<std::int64_t>(my)) * 0x1p51;
-    const auto s = static_cast<std::uint64_t>(static_cast<std::int64_t>(t));
-    if ((s & 0x7FF) != 0) [[likely]] return s >> 4;
-    const std::uint64_t q = s >> 11;
+    const double t = static_cast<double>(static_cast<std::int64_t>(d)) / static_cast<double>(static_cast<std::int64_t>(my)) + 2.0;
+    const std::uint64_t n = std::bit_cast<std::uint64_t>(t) << 12;  // n × 2^12: the shift drops the sign and the exponent
+    if ((n & 0x7FF000) != 0) [[likely]] return n >> 16;
+    const std::uint64_t q = n >> 23;
     return (q - (((d << 40) - q * my) >> 63)) << 7;
 }
 
