@@ -2,8 +2,8 @@
 // conversions; real_div.cpp exports it.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "real/real_word.h"
 
@@ -27,9 +27,11 @@ namespace console::real_internal {
 // n's low bits stay below the rounding bit, no part of the quotient. One hardware
 // division on every processor, where one of 128 bits by 64 is a routine of many steps
 // everywhere but on x86-64.
-constexpr std::uint64_t significand_quotient(std::uint64_t d, std::uint64_t my) {
+inline std::uint64_t significand_quotient(std::uint64_t d, std::uint64_t my) {
     const double t = static_cast<double>(static_cast<std::int64_t>(d)) / static_cast<double>(static_cast<std::int64_t>(my)) + 2.0;
-    const std::uint64_t n = std::bit_cast<std::uint64_t>(t) << 12;  // n × 2^12: the shift drops the sign and the exponent
+    std::uint64_t bits;
+    std::memcpy(&bits, &t, sizeof bits);
+    const std::uint64_t n = bits << 12;  // n × 2^12: the shift drops the sign and the exponent
     if ((n & 0x7FF000) != 0) [[likely]] return n >> 16;
     const std::uint64_t q = n >> 23;
     return (q - (((d << 40) - q * my) >> 63)) << 7;
