@@ -68,13 +68,11 @@ private:
 constexpr std::uint64_t digit_product(std::uint32_t a, std::uint32_t b) {
 #if defined(__has_builtin)
 #if __has_builtin(__builtin_assoc_barrier)
-    return std::uint64_t{__builtin_assoc_barrier(a)} * __builtin_assoc_barrier(b);
-#else
-    return std::uint64_t{a} * b;
+    a = __builtin_assoc_barrier(a);
+    b = __builtin_assoc_barrier(b);
 #endif
-#else
-    return std::uint64_t{a} * b;
 #endif
+    return std::uint64_t{a} * b;
 }
 
 // a × b, all 128 bits, from four products of 32-bit digits: each middle sum stays below
