@@ -28,7 +28,6 @@
 
 #include "console/real_functions.h"
 #include "exact_root.h"
-#include "iterated_sqrt.h"
 #include "real/real_sqrt.h"
 
 namespace {
@@ -39,7 +38,7 @@ constexpr int block_bits = 24;
 constexpr std::uint64_t below_quarter[16] = {64, 96, 128, 160, 192, 208, 224, 232, 240, 244, 248, 250, 252, 253, 254, 255};
 constexpr std::uint64_t blocks_in_all = std::uint64_t{1} << (39 - block_bits);
 
-// real_test::iterated_sqrt on eight operands side by side in vector arithmetic.
+// real_internal::iterated_root on eight operands side by side in vector arithmetic.
 namespace lanes {
 
 typedef std::int64_t i64x8 __attribute__((vector_size(64)));
@@ -187,7 +186,7 @@ void check_one(real_word x, std::uint64_t m, int e, int shift, real_word old_roo
     bool broken = false;
     if (m % 256 == 0) {
         ++t.sampled;
-        broken = real_test::iterated_sqrt(x) != old_root || console::real_sqrt_core(console::Real6{x}).value.word != old_root;
+        broken = console::real_internal::iterated_root(x) != old_root || console::real_sqrt_core(console::Real6{x}).value.word != old_root;
     }
     const real_test::exact_root exact = real_test::exact_root_of(m, shift);
     const std::uint64_t r = exact.root, rem = exact.remainder;
@@ -234,7 +233,7 @@ void check_block(std::uint64_t block, tally& t) {
             for (int l = 0; l < lanes::width; ++l) {
                 const auto mi = static_cast<std::uint64_t>(m[l]);
                 const real_word x = (mi & fraction_mask) << guard_bits | static_cast<real_word>(e);
-                const real_word old_root = unsure[l] != 0 ? real_test::iterated_sqrt(x) : static_cast<real_word>(roots[l]);
+                const real_word old_root = unsure[l] != 0 ? console::real_internal::iterated_root(x) : static_cast<real_word>(roots[l]);
                 check_one(x, mi, e, shift, old_root, t);
             }
         }

@@ -22,7 +22,7 @@ inline std::string digit_by_digit_text(console::Real6 value, std::int16_t precis
     } else {
         k = ((exponent_of(word) - (exponent_bias - 1)) * 77 + 5) >> 8;
         if (k == -39) k = -38;
-        real_word v = scale_pow10_word(with_sign(word, false), -k).word;
+        real_word v = scale_pow10_word(word & ~sign_mask, -k).word;
         if (exponent_of(v) < exponent_bias) {
             v = times_ten_word(v).word;
             --k;

@@ -1,5 +1,5 @@
-// The square root's rule: the root of Newton's iteration (real_sqrt.cpp) found from the
-// exact root for most operands, without running the iteration.
+// The square root: Newton's iteration, and the rule that finds its root from the
+// exact root for most operands without running it.
 //
 // The iteration ends in a doubly rounded last step: with r the exact root truncated to 40
 // bits and f the place of the exact root within its last unit (root = r + f), it gives
@@ -15,9 +15,39 @@
 #include <cmath>
 #include <cstdint>
 
+#include "real/real_chain.h"
+#include "real/real_div.h"
 #include "real/real_word.h"
 
 namespace console::real_internal {
+
+// The root of a positive x by Newton's iteration g = (x/g + g)/2 in core operations, from
+// a first estimate that halves the exponent and keeps the significand: the root the rule
+// below gives without it for most operands.
+inline real_word iterated_root(real_word x) {
+    // The floor of the signed half, for odd negative powers too (C++20 shifts arithmetically).
+    const int estimate_exponent = exponent_bias - 1 + ((exponent_of(x) - (exponent_bias - 1)) >> 1);
+    // The iteration stops once a step moves g by less than about 2^-20 of g.
+    const int threshold = estimate_exponent - 20;
+    // The steps in working values, packed only where a word is needed: every q, g and s
+    // here lies within about 2^-66 to 2^66, so no step leaves the range and the words the
+    // core operations would pass between them carry nothing more.
+    const working_value xv = working_value_of(x);
+    working_value g{estimate_exponent, xv.working};
+    // The first quotient needs no divide: g has x's significand, so the division gives the
+    // power of two 2^(e(x) − e(g)) exactly, an exponent byte from 66 to 193.
+    working_value q{exponent_of(x) - estimate_exponent + exponent_bias, implied_one << guard_bits};
+    for (;;) {
+        // s = q + g as add_words forms it, then halved on its exponent, which is exact;
+        // then the step s − g as sub_words forms it.
+        working_value s = plus({positive_sign, q}, {positive_sign, g}).v;
+        --s.exponent;
+        const chain_value step = plus({positive_sign, s}, {negative_sign, g});
+        g = s;
+        if (step.v.exponent < threshold) return word_of_working(g);
+        q = rounded(quotient_of(xv, g));
+    }
+}
 
 struct rule_root {
     bool decided;  // false: the band the iteration alone decides

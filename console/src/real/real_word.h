@@ -53,7 +53,6 @@ constexpr int exponent_of(real_word x) { return static_cast<int>(x & exponent_ma
 constexpr bool is_zero(real_word x) { return (x & exponent_mask) == 0; }
 constexpr bool is_negative(real_word x) { return (x & sign_mask) != 0; }
 constexpr real_word negated(real_word x) { return x ^ sign_mask; }
-constexpr real_word with_sign(real_word x, bool negative) { return (x & ~sign_mask) | (negative ? sign_mask : 0); }
 
 // The magnitude of a value taken apart: magnitude = working × 2^(exponent − 176). The
 // working significand has 48 bits, the leading 1 at bit 47 over 40 significand bits and
@@ -159,13 +158,13 @@ constexpr rounded_result rounded_at_the_edges(real_word sign, working_value v) {
     return {{sign, r}, error_code::none};
 }
 
-// The same. Nearly every result is in range before rounding and carries nothing out of
-// its significand: one addition and two tests on its way, the exponent as it stands, and
-// the rest out of its way.
+// The same. Nearly every result is in range before rounding and keeps its exponent
+// through it: two tests on its way, on the exponent as it stands, and the rest out of its
+// way.
 constexpr rounded_result rounded_in_range(real_word sign, working_value v) {
-    const std::uint64_t up = v.working + (std::uint64_t{1} << (guard_bits - 1));
-    if (up >> 48 != 0 || static_cast<unsigned>(v.exponent - 1) >= 255) [[unlikely]] return rounded_at_the_edges(sign, v);
-    return {{sign, {v.exponent, up & ~std::uint64_t{0xFF}}}, error_code::none};
+    const working_value r = rounded(v);
+    if (r.exponent != v.exponent || static_cast<unsigned>(v.exponent - 1) >= 255) [[unlikely]] return rounded_at_the_edges(sign, v);
+    return {{sign, r}, error_code::none};
 }
 
 // The same, packed into a word.
